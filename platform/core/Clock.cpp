@@ -1,8 +1,8 @@
 #include "platform/core/Clock.h"
 
-#include <algorithm>
-
 #include "platform/core/World.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -22,18 +22,36 @@ void Clock::BeginFixedStep() {
   inFixedStep_ = true;
 }
 
-static Clock& CurrentClock() { return World::Current().clock(); }
+static Clock& CurrentClock() {
+  return World::Current().clock();
+}
 
-float Time::deltaTime() { return static_cast<float>(CurrentClock().deltaTime()); }
-float Time::unscaledDeltaTime() { return static_cast<float>(CurrentClock().unscaledDeltaTime()); }
-float Time::time() { return static_cast<float>(CurrentClock().time()); }
-float Time::unscaledTime() { return static_cast<float>(CurrentClock().unscaledTime()); }
+float Time::deltaTime() {
+  return static_cast<float>(CurrentClock().deltaTime());
+}
+float Time::unscaledDeltaTime() {
+  return static_cast<float>(CurrentClock().unscaledDeltaTime());
+}
+float Time::time() {
+  return static_cast<float>(CurrentClock().time());
+}
+float Time::unscaledTime() {
+  return static_cast<float>(CurrentClock().unscaledTime());
+}
 float Time::realtimeSinceStartup() {
   return static_cast<float>(CurrentClock().realtimeSinceStartup());
 }
-float Time::timeSinceLevelLoad() { return static_cast<float>(CurrentClock().timeSinceLevelLoad()); }
-float Time::timeScale() { return CurrentClock().timeScale(); }
-void Time::SetTimeScale(float scale) { CurrentClock().SetTimeScale(scale); }
-int64_t Time::frameCount() { return CurrentClock().frameCount(); }
+float Time::timeSinceLevelLoad() {
+  return static_cast<float>(CurrentClock().timeSinceLevelLoad());
+}
+float Time::timeScale() {
+  return CurrentClock().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+  CurrentClock().SetTimeScale(scale);
+}
+int64_t Time::frameCount() {
+  return CurrentClock().frameCount();
+}
 
 }  // namespace engine

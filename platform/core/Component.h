@@ -5,12 +5,12 @@
 // and OnDestroy last. Override the hooks as public members: the engine only schedules the
 // per-frame hooks a type actually overrides, so idle components cost nothing per frame.
 
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "platform/core/Object.h"
-#include "platform/core/Ref.h"
 
 namespace engine {
 
@@ -102,9 +102,11 @@ enum CallbackBits : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
 template <class T>
 constexpr uint8_t CallbackMaskOf() {
   uint8_t mask = 0;
-  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    mask |= kFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    mask |= kLateUpdate;
   return mask;
 }
 }  // namespace detail

@@ -1,10 +1,10 @@
 #include "platform/core/GameObject.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 

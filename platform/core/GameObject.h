@@ -3,16 +3,16 @@
 // The scene owns its root objects; an object owns its components and children. Hold a Ref (or
 // use an object only within the frame) rather than keeping raw pointers across frames.
 
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
-#include "platform/core/Transform.h"
 
 namespace engine {
 
@@ -162,7 +162,8 @@ void GameObject::ForEachInHierarchy(F&& visit, bool includeInactive) {
   if (!includeInactive && !activeInHierarchy_) return;
   visit(*this);
   // Index loop: a visitor may add children, which are then visited too.
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(visit, includeInactive);
+  for (size_t i = 0; i < children_.size(); ++i)
+    children_[i]->ForEachInHierarchy(visit, includeInactive);
 }
 
 }  // namespace engine

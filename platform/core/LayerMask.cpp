@@ -4,7 +4,9 @@
 
 namespace engine {
 
-LayerTable::LayerTable() { names_[0] = "Default"; }
+LayerTable::LayerTable() {
+  names_[0] = "Default";
+}
 
 void LayerTable::SetName(int layer, std::string name) {
   if (layer >= 0 && layer < kCount) names_[layer] = std::move(name);

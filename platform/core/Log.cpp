@@ -1,12 +1,12 @@
 #include "platform/core/Log.h"
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
+#include "platform/core/Trace.h"
 
 #include <fmt/format.h>
 
-#include "platform/core/Trace.h"
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 namespace engine {
 
@@ -24,9 +24,12 @@ void EngineLine(LogSeverity severity, std::string_view tag, std::string_view mes
 
 const char* SeverityName(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::Info: return "info";
-    case LogSeverity::Warning: return "warning";
-    case LogSeverity::Error: return "error";
+    case LogSeverity::Info:
+      return "info";
+    case LogSeverity::Warning:
+      return "warning";
+    case LogSeverity::Error:
+      return "error";
   }
   return "info";
 }

@@ -20,9 +20,17 @@ float RandomGenerator::Range(float min, float max) {
   return min + (max - min) * Value();
 }
 
-void Random::InitState(uint32_t seed) { World::Current().random().Seed(seed); }
-int Random::Range(int min, int max) { return World::Current().random().Range(min, max); }
-float Random::Range(float min, float max) { return World::Current().random().Range(min, max); }
-float Random::value() { return World::Current().random().Value(); }
+void Random::InitState(uint32_t seed) {
+  World::Current().random().Seed(seed);
+}
+int Random::Range(int min, int max) {
+  return World::Current().random().Range(min, max);
+}
+float Random::Range(float min, float max) {
+  return World::Current().random().Range(min, max);
+}
+float Random::value() {
+  return World::Current().random().Value();
+}
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 // Ref<T>: a weak handle to a scene object or component. It reads as null once its target is
 // destroyed, so routines, tweens, callbacks and static Instance fields can hold one across frames.
 
+#include "platform/core/Object.h"
+
 #include <memory>
 #include <type_traits>
-
-#include "platform/core/Object.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // Scene: a set of root objects loaded together. The world always holds one persistent scene
 // ("DontDestroyOnLoad") whose objects survive every single-mode load.
 
+#include "platform/core/Event.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/core/Event.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "platform/core/Trace.h"
 
-#include <cmath>
-#include <cstdio>
-#include <memory>
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
+#include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace engine::trace {
 
@@ -31,9 +31,13 @@ bool Open(const std::string& path) {
   return true;
 }
 
-void Close() { File().reset(); }
+void Close() {
+  File().reset();
+}
 
-bool IsOpen() { return File() != nullptr; }
+bool IsOpen() {
+  return File() != nullptr;
+}
 
 void Emit(std::string_view ev, std::initializer_list<Field> fields) {
   // A log line written while emitting (a bad raw value) must not recurse into the trace.

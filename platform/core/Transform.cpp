@@ -1,10 +1,10 @@
 #include "platform/core/Transform.h"
 
-#include <cmath>
+#include "platform/core/GameObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/GameObject.h"
+#include <cmath>
 
 namespace engine {
 
@@ -48,12 +48,16 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+  return EulerFromQuat(localRotation_);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = QuatFromEuler(degrees);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   const Transform* p = parent();
   return p ? p->localToWorldMatrix() * local : local;
 }
@@ -78,8 +82,12 @@ void Transform::SetRotation(glm::quat world) {
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(QuatFromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();

@@ -1,11 +1,11 @@
 #include "platform/core/World.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "platform/core/Log.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/tween/TweenEngine.h"
+
+#include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -106,9 +106,15 @@ void World::RunPhase(Phase phase) {
     Component* c = list[i];
     if (!c) continue;
     switch (phase) {
-      case kFixed: c->FixedUpdate(); break;
-      case kUpdate: c->Update(); break;
-      case kLate: c->LateUpdate(); break;
+      case kFixed:
+        c->FixedUpdate();
+        break;
+      case kUpdate:
+        c->Update();
+        break;
+      case kLate:
+        c->LateUpdate();
+        break;
     }
   }
   --phaseDepth_[phase];
@@ -196,7 +202,8 @@ void World::EndBatch() {
     if (ref) ref->queued_ = false;
   for (auto& ref : queued) {
     Component* c = ref.get();
-    if (!c || !c->gameObject().activeInHierarchy() || c->gameObject().isDestroyRequested()) continue;
+    if (!c || !c->gameObject().activeInHierarchy() || c->gameObject().isDestroyRequested())
+      continue;
     Wake(*c);
     if (c->enabled_ && c->gameObject().activeInHierarchy()) Enable(*c);
   }
@@ -362,7 +369,8 @@ void World::DontDestroyOnLoad(GameObject& root) {
   }
   if (root.scene_ == persistent_.get()) return;
   auto& roots = root.scene_->roots_;
-  auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &root; });
+  auto it =
+      std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &root; });
   assert(it != roots.end());
   std::unique_ptr<GameObject> moved = std::move(*it);
   roots.erase(it);

@@ -12,18 +12,18 @@
 // Constructing a World makes it the current one (the static facades read it); tests build one
 // per case.
 
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

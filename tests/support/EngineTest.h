@@ -2,9 +2,9 @@
 // Headless test fixture: a fresh World per test with a fixed seed, stepped by hand at exactly
 // 1/60 s a frame.
 
-#include <gtest/gtest.h>
-
 #include "platform/core/World.h"
+
+#include <gtest/gtest.h>
 
 namespace test {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Captures (and silences) log lines for the lifetime of the object.
 
+#include "platform/core/Log.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/core/Log.h"
 
 namespace test {
 
@@ -19,7 +19,8 @@ class LogCapture {
  public:
   LogCapture() {
     previous_ = engine::SetLogSink([this](const engine::LogRecord& r) {
-      lines.push_back({r.severity, std::string(r.tag), std::string(r.message), std::string(r.line)});
+      lines.push_back(
+          {r.severity, std::string(r.tag), std::string(r.message), std::string(r.line)});
     });
   }
   ~LogCapture() { engine::SetLogSink(std::move(previous_)); }
