@@ -1,0 +1,178 @@
+#include "platform/app/CommandLine.h"
+
+#include "platform/app/NumberText.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// Returns an empty string when `text` is a good WxH, otherwise what is wrong with it.
+std::string ParseSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  int64_t w = 0;
+  int64_t h = 0;
+  if (x == std::string_view::npos || !ParseWholeNumber(text.substr(0, x), w) ||
+      !ParseWholeNumber(text.substr(x + 1), h))
+    return Quoted(text) + " is not WIDTHxHEIGHT (for example 540x960)";
+  constexpr int64_t kLargest = 16384;
+  if (w < 1 || h < 1 || w > kLargest || h > kLargest)
+    return Quoted(text) + ": width and height must be between 1 and 16384 pixels";
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return {};
+}
+
+std::string ParsePref(std::string_view text, PrefAssignment& out) {
+  const std::string bad = Quoted(text) + " is not KEY=TYPE:VALUE";
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) return bad + " (the key is missing)";
+  const size_t colon = text.find(':', eq + 1);
+  if (colon == std::string_view::npos) return bad + " (the TYPE: part is missing)";
+  const std::string_view type = text.substr(eq + 1, colon - eq - 1);
+  const std::string_view value = text.substr(colon + 1);
+  out.key = std::string(text.substr(0, eq));
+  if (type == "int") {
+    int64_t v = 0;
+    if (!ParseWholeNumber(value, v) || v < std::numeric_limits<int>::min() ||
+        v > std::numeric_limits<int>::max())
+      return bad + " (" + Quoted(value) + " is not an int)";
+    out.value = static_cast<int>(v);
+  } else if (type == "float") {
+    double v = 0.0;
+    if (!ParseRealNumber(value, v) || std::fabs(v) > std::numeric_limits<float>::max())
+      return bad + " (" + Quoted(value) + " is not a float)";
+    out.value = static_cast<float>(v);
+  } else if (type == "string") {
+    out.value = std::string(value);
+  } else {
+    return bad + " (TYPE must be int, float or string, not " + Quoted(type) + ")";
+  }
+  return {};
+}
+
+// Values of the flags that need our own checks, as typed.
+struct RawFlags {
+  std::string frames, seconds, size, seed;
+  std::vector<std::string> prefs;
+};
+
+// Converts the raw texts into `options`; returns the first problem as "<flag>: <what>".
+std::string Convert(const RawFlags& raw, const CLI::App& app, AppOptions& options) {
+  if (app.count("--frames")) {
+    int64_t n = 0;
+    if (!ParseWholeNumber(raw.frames, n) || n < 0)
+      return "--frames: " + Quoted(raw.frames) + " is not a whole number of frames (0 or more)";
+    options.frames = n;
+  }
+  if (app.count("--seconds")) {
+    double s = 0.0;
+    if (!ParseRealNumber(raw.seconds, s) || s < 0.0)
+      return "--seconds: " + Quoted(raw.seconds) + " is not a number of seconds (0 or more)";
+    options.seconds = s;
+  }
+  if (app.count("--size")) {
+    if (std::string why = ParseSize(raw.size, options.width, options.height); !why.empty())
+      return "--size: " + why;
+  }
+  if (app.count("--seed")) {
+    int64_t n = 0;
+    if (!ParseWholeNumber(raw.seed, n) || n < 0 || n > std::numeric_limits<uint32_t>::max())
+      return "--seed: " + Quoted(raw.seed) + " is not a whole number from 0 to 4294967295";
+    options.seed = static_cast<uint32_t>(n);
+  }
+  for (const std::string& text : raw.prefs) {
+    PrefAssignment pref;
+    if (std::string why = ParsePref(text, pref); !why.empty()) return "--pref: " + why;
+    options.prefs.push_back(std::move(pref));
+  }
+  return {};
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+CommandLineResult Reject(std::string what) {
+  CommandLineResult result;
+  result.exitCode = kExitBadArguments;
+  result.message = "knife: " + OneLine(std::move(what)) + " (see --help)";
+  return result;
+}
+
+}  // namespace
+
+const char* KnifeVersion() {
+  return KNIFE_VERSION;
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+  CommandLineResult result;
+  AppOptions& o = result.options;
+  RawFlags raw;
+  bool version = false;
+
+  CLI::App app{"knife: a one-thumb knife-flip arcade game", "knife"};
+  const auto nonEmpty = CLI::Validator(
+      [](std::string& value) { return value.empty() ? std::string("must not be empty") : ""; }, "",
+      "NonEmpty");
+
+  // Every flag of the program is declared here, with its help text.
+  app.add_flag("--headless", o.headless, "Run without a window at exactly 1/60 s a frame");
+  app.add_option("--frames", raw.frames, "Stop after N frames")->type_name("N");
+  app.add_option("--seconds", raw.seconds, "Stop after S seconds of scaled game time")
+      ->type_name("S");
+  app.add_option("--size", raw.size, "Window or headless screen size (default 540x960)")
+      ->type_name("WxH");
+  app.add_option("--seed", raw.seed, "Seed of the shared random numbers (default 0)")
+      ->type_name("N");
+  app.add_option("--data-dir", o.dataDir, "Folder for preferences and logs")
+      ->type_name("DIR")
+      ->check(nonEmpty);
+  app.add_option("--assets", o.assetsDir, "Folder of the packaged resources")
+      ->check(CLI::ExistingDirectory)
+      ->type_name("DIR");
+  app.add_flag("--version", version, "Print the version and exit");
+  app.add_option("--pref", raw.prefs, "Write a preference before the first frame (repeatable)")
+      ->type_name("KEY=TYPE:VALUE")
+      ->allow_extra_args(false);
+  app.add_option("--script", o.scriptPath, "Drive the pointer from an input script")
+      ->check(CLI::ExistingFile)
+      ->type_name("FILE");
+  app.add_option("--trace", o.tracePath, "Write the trace of the run as JSON lines")
+      ->type_name("FILE")
+      ->check(nonEmpty);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.exitCode = kExitOk;
+    result.message = app.help();
+    while (!result.message.empty() && result.message.back() == '\n') result.message.pop_back();
+    return result;
+  } catch (const CLI::ParseError& e) {
+    return Reject(e.what());
+  }
+
+  if (version) {
+    result.exitCode = kExitOk;
+    result.message = std::string("knife ") + KnifeVersion();
+    return result;
+  }
+  if (std::string why = Convert(raw, app, o); !why.empty()) return Reject(std::move(why));
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The program's command line: every flag of `knife` with its default, parsed in one place.
+// A new flag is a field in AppOptions plus one declaration in ParseCommandLine (CommandLine.cpp);
+// nothing else needs to know the flag syntax. Parsing never prints or exits, so tests drive it
+// with a table of argument vectors.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // could not start: no window, unknown first scene
+inline constexpr int kExitBadArguments =
+    2;  // a rejected flag, a bad script, an unusable trace path
+
+// One `--pref KEY=TYPE:VALUE`: a preference written before the first frame.
+struct PrefAssignment {
+  std::string key;
+  std::variant<int, float, std::string> value;
+
+  bool operator==(const PrefAssignment&) const = default;
+};
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<int64_t> frames;  // stop after this many frames
+  std::optional<double> seconds;  // stop after this much scaled game time
+  int width = 540;                // window (or headless screen) size in pixels
+  int height = 960;
+  uint32_t seed = 0;
+  std::string dataDir;                // empty: the platform's data folder for the app
+  std::string assetsDir;              // empty: found beside the executable or in the source tree
+  std::vector<PrefAssignment> prefs;  // in the order given
+  std::string scriptPath;             // empty: no input script
+  std::string tracePath;              // empty: no trace
+};
+
+struct CommandLineResult {
+  AppOptions options;
+  // Set when the program must stop without running: kExitOk after --help or --version (message
+  // goes to standard output), kExitBadArguments for a rejected flag (one line for standard error).
+  std::optional<int> exitCode;
+  std::string message;
+};
+
+// The version the program reports ("0.1.0").
+const char* KnifeVersion();
+
+// Parses `argv` (argv[0] is the program name). Unknown flags, malformed values, a zero size, a
+// missing --assets folder and a missing --script file are rejected with kExitBadArguments.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "platform/app/InputScript.h"
+
+#include "platform/app/NumberText.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// Reads "x y" from words[2..3]; returns what is wrong, or an empty string.
+std::string ReadPoint(const std::vector<std::string_view>& words, std::string_view command,
+                      glm::vec2& point) {
+  if (words.size() != 4)
+    return fmt::format("{} needs x and y (pixels from the bottom-left), got {} value(s)", command,
+                       words.size() - 2);
+  double xy[2] = {0.0, 0.0};
+  for (int i = 0; i < 2; ++i) {
+    const std::string_view word = words[2 + i];
+    if (!ParseRealNumber(word, xy[i]))
+      return fmt::format("{} \"{}\" is not a number", i == 0 ? "x" : "y", word);
+    if (xy[i] < 0.0)
+      return fmt::format("{} {} is off the screen (pixels count from 0 at the bottom-left)",
+                         i == 0 ? "x" : "y", word);
+  }
+  point = glm::vec2(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+  return {};
+}
+
+// Parses one line that has words; `pressedAt` is the line that holds the pointer down (0 when
+// it is up) and is updated. Returns what is wrong, or an empty string.
+std::string ParseLine(const std::vector<std::string_view>& words, double previousTime,
+                      int& pressedAt, ScriptCommand& command) {
+  double time = 0.0;
+  if (!ParseRealNumber(words[0], time) || time < 0.0)
+    return fmt::format("\"{}\" is not a time (seconds since start, 0 or more)", words[0]);
+  if (time < previousTime)
+    return fmt::format("time {} is earlier than the line before ({})", words[0], previousTime);
+  command.time = time;
+  if (words.size() < 2) return "a command (tap, press, release or quit) must follow the time";
+
+  const std::string_view name = words[1];
+  if (name == "tap") {
+    command.action = ScriptAction::Tap;
+    if (words.size() != 2) {
+      glm::vec2 point;
+      if (std::string why = ReadPoint(words, "tap", point); !why.empty())
+        return words.size() == 3 ? "tap takes both x and y or neither" : why;
+      command.point = point;
+    }
+    if (pressedAt)
+      return fmt::format("tap while the pointer is down (pressed on line {})", pressedAt);
+  } else if (name == "press" || name == "release") {
+    const bool press = name == "press";
+    command.action = press ? ScriptAction::Press : ScriptAction::Release;
+    glm::vec2 point;
+    if (std::string why = ReadPoint(words, name, point); !why.empty()) return why;
+    command.point = point;
+    if (press && pressedAt)
+      return fmt::format("press while the pointer is already down (pressed on line {})", pressedAt);
+    if (!press && !pressedAt) return "release without a press before it";
+    pressedAt = press ? command.line : 0;
+  } else if (name == "quit") {
+    command.action = ScriptAction::Quit;
+    if (words.size() != 2) return "quit takes nothing after it";
+  } else {
+    return fmt::format("unknown command \"{}\" (tap, press, release or quit)", name);
+  }
+  return {};
+}
+
+}  // namespace
+
+InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
+  InputScript script;
+  double previousTime = 0.0;
+  int pressedAt = 0;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) continue;
+
+    ScriptCommand command;
+    command.line = lineNumber;
+    if (std::string why = ParseLine(words, previousTime, pressedAt, command); !why.empty()) {
+      script.commands.clear();
+      script.error = fmt::format("{}:{}: {}", fileName, lineNumber, why);
+      script.errorLine = lineNumber;
+      return script;
+    }
+    previousTime = command.time;
+    script.commands.push_back(command);
+  }
+  return script;
+}
+
+InputScript LoadInputScript(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad()) {
+    InputScript script;
+    script.error = path + ": the script cannot be read";
+    return script;
+  }
+  return ParseInputScript(text.str(), path);
+}
+
+}  // namespace engine

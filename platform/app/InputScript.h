@@ -1,0 +1,46 @@
+#pragma once
+// Input scripts (`--script FILE`): timed pointer commands that drive a run the same way every
+// time. One command a line, '#' starts a comment, blank lines are fine:
+//   <seconds> tap [x y]      press, and release in the next frame (default: the screen centre)
+//   <seconds> press x y
+//   <seconds> release x y
+//   <seconds> quit           the frame at or after that time is the last one
+// Seconds are unscaled time since start and never go backwards; x and y are pixels from the
+// bottom-left. docs/input-script.md is the full description.
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ScriptAction { Tap, Press, Release, Quit };
+
+struct ScriptCommand {
+  double time = 0.0;  // unscaled seconds since start
+  ScriptAction action = ScriptAction::Tap;
+  std::optional<glm::vec2> point;  // empty for quit and for a tap at the screen centre
+  int line = 0;                    // 1-based line in the script
+};
+
+struct InputScript {
+  std::vector<ScriptCommand> commands;  // in time order
+  // Empty when the script is good, otherwise "<file>:<line>: <what is wrong>".
+  std::string error;
+  int errorLine = 0;
+
+  bool ok() const { return error.empty(); }
+};
+
+// Reads a whole script; `fileName` only labels the error. Besides syntax it rejects scripts that
+// cannot be played as written: a time earlier than the line before, a press while the pointer is
+// already down, a release or tap that does not fit the press state.
+InputScript ParseInputScript(std::string_view text, std::string_view fileName);
+
+// Reads and parses a script file; an unreadable file is an error on line 0.
+InputScript LoadInputScript(const std::string& path);
+
+}  // namespace engine

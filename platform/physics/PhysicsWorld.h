@@ -1,0 +1,83 @@
+#pragma once
+// PhysicsWorld: the world's rigid-body simulation (on Bullet, kept out of this header). A frame
+// system: each fixed step of the World it syncs moved transforms into the simulation, steps exactly
+// once, applies drag, writes body poses back to their transforms and then delivers the contact
+// events of that step (trigger and collision enter / stay / exit) to the components involved.
+// Components find it through Of(world), which adds it to a world that has none.
+// Layers: 32, with a collision matrix (all pairs collide until told otherwise).
+
+#include "platform/core/World.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace detail {
+class BulletScene;
+}
+
+enum class QueryTriggerInteraction { Ignore, Collide };
+
+struct RaycastHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};  // surface normal at the hit, world space
+  float distance = 0.0f;   // from the ray's origin
+  Collider* collider = nullptr;  // valid this frame
+  // The hit collider's body, or null for a static collider.
+  Rigidbody* rigidbody() const;
+};
+
+class PhysicsWorld final : public FrameSystem {
+ public:
+  static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The physics of `world`, added to it on first use.
+  static PhysicsWorld& Of(World& world);
+
+  void FixedStep(float dt) override;
+
+  glm::vec3 gravity() const;
+  void SetGravity(glm::vec3 gravity);
+
+  // Whether colliders on layers a and b may touch (symmetric; both 0..31).
+  void SetLayerCollision(int a, int b, bool collide);
+  bool GetLayerCollision(int a, int b) const;
+
+  // The nearest collider on a layer in `layerMask` that the ray meets within maxDistance;
+  // `direction` need not be normalised. Colliders the ray starts inside are not reported.
+  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                    float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                                    QueryTriggerInteraction triggers =
+                                        QueryTriggerInteraction::Collide);
+  // Every such collider, nearest first.
+  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                     float maxDistance = kInfinity,
+                                     uint32_t layerMask = kAllLayers,
+                                     QueryTriggerInteraction triggers =
+                                         QueryTriggerInteraction::Collide);
+
+  // Fixed steps simulated so far.
+  int64_t stepCount() const { return steps_; }
+
+  // Engine internal: the Bullet side, for Rigidbody and Collider.
+  detail::BulletScene& scene() { return *scene_; }
+
+ private:
+  std::unique_ptr<detail::BulletScene> scene_;
+  int64_t steps_ = 0;
+};
+
+}  // namespace engine

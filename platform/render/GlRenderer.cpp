@@ -1,0 +1,466 @@
+// GlRenderer. Sections: state and resource uploads; frame and 3D views; screen quads; read-back.
+#include "platform/render/GlRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/GpuCache.h"
+#include "platform/render/NullRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+struct MeshGpu {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct TextureGpu {
+  GLuint id = 0;
+  int width = 0, height = 0;
+};
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+// What the instance buffer holds per object; normal matrix columns padded to vec4.
+struct GpuInstance {
+  glm::mat4 model;
+  glm::vec4 color;
+  glm::vec4 params;
+  glm::vec4 uvRect;
+  glm::vec4 normal[3];
+};
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+// Grows (orphaning) a stream buffer to hold `bytes` and fills it.
+void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) capacity = bytes + bytes / 2;
+  // Orphaning the old storage lets the driver keep drawing from it while we refill.
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+  gl::MeshProgram mesh;
+  gl::FlatProgram billboard, screen;
+  GpuCache<Mesh, MeshGpu> meshes;
+  GpuCache<Texture, TextureGpu> textures;
+  std::vector<GpuInstance> staging;
+  GLuint instanceVbo = 0;
+  size_t instanceCapacity = 0;
+  GLuint billboardVao = 0, billboardVbo = 0, quadIbo = 0;
+  size_t billboardCapacity = 0;
+  uint32_t quadIboQuads = 0;
+  GLuint screenVao = 0, screenVbo = 0, screenIbo = 0;
+  size_t screenVboCapacity = 0, screenIboCapacity = 0;
+  int width = 0, height = 0;
+  GLenum lastError = GL_NO_ERROR;
+
+  MeshGpu& UseMesh(const std::shared_ptr<const Mesh>& mesh, RenderStats& stats);
+  GLuint UseTexture(const std::shared_ptr<const Texture>& texture, RenderStats& stats);
+  void EnsureQuadIndices(uint32_t quads);
+};
+
+// ---- State and resource uploads -----------------------------------------------------------
+
+std::unique_ptr<GlRenderer> GlRenderer::Create() {
+  if (!SDL_GL_GetCurrentContext()) {
+    LogError("Render", "no OpenGL context is current; drawing nothing (null renderer)");
+    return nullptr;
+  }
+  const int version = epoxy_gl_version();
+  if (version < 33) {
+    LogError("Render", "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) +
+                           "." + std::to_string(version % 10) + "; drawing nothing (null renderer)");
+    return nullptr;
+  }
+  auto s = std::make_unique<State>();
+  if (!gl::BuildPrograms(s->mesh, s->billboard, s->screen)) return nullptr;
+
+  glGenBuffers(1, &s->instanceVbo);
+  glGenVertexArrays(1, &s->billboardVao);
+  glGenBuffers(1, &s->billboardVbo);
+  glGenBuffers(1, &s->quadIbo);
+  glBindVertexArray(s->billboardVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s->billboardVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->quadIbo);
+  const GLsizei bs = sizeof(BillboardVertex);
+  glEnableVertexAttribArray(gl::kPosition);
+  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, bs, Offset(offsetof(BillboardVertex, position)));
+  glEnableVertexAttribArray(gl::kUv);
+  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, bs, Offset(offsetof(BillboardVertex, uv)));
+  glEnableVertexAttribArray(gl::kColor);
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, bs, Offset(offsetof(BillboardVertex, color)));
+
+  glGenVertexArrays(1, &s->screenVao);
+  glGenBuffers(1, &s->screenVbo);
+  glGenBuffers(1, &s->screenIbo);
+  glBindVertexArray(s->screenVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s->screenVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->screenIbo);
+  const GLsizei ss = sizeof(ScreenVertex);
+  glEnableVertexAttribArray(gl::kPosition);
+  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(ScreenVertex, position)));
+  glEnableVertexAttribArray(gl::kUv);
+  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(ScreenVertex, uv)));
+  glEnableVertexAttribArray(gl::kColor);
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(ScreenVertex, color)));
+  glBindVertexArray(0);
+
+  const GLenum error = glGetError();
+  if (error != GL_NO_ERROR) {
+    LogError("Render", "OpenGL failed while starting (error " + std::to_string(error) +
+                           "); drawing nothing (null renderer)");
+    gl::DeletePrograms(s->mesh, s->billboard, s->screen);
+    return nullptr;
+  }
+  LogInfo("Render", std::string("OpenGL renderer: ") +
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(s)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+GlRenderer::~GlRenderer() {
+  // The context may already be gone at exit; GL calls without one would crash.
+  if (!SDL_GL_GetCurrentContext()) return;
+  s_->meshes.Clear([](MeshGpu& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  });
+  s_->textures.Clear([](TextureGpu& t) { glDeleteTextures(1, &t.id); });
+  const GLuint buffers[] = {s_->instanceVbo, s_->billboardVbo, s_->quadIbo, s_->screenVbo, s_->screenIbo};
+  glDeleteBuffers(5, buffers);
+  const GLuint arrays[] = {s_->billboardVao, s_->screenVao};
+  glDeleteVertexArrays(2, arrays);
+  gl::DeletePrograms(s_->mesh, s_->billboard, s_->screen);
+}
+
+MeshGpu& GlRenderer::State::UseMesh(const std::shared_ptr<const Mesh>& mesh, RenderStats& stats) {
+  auto& entry = meshes.Acquire(mesh);
+  MeshGpu& m = entry.handle;
+  if (entry.version == mesh->version()) return m;
+  entry.version = mesh->version();
+  ++stats.meshUploads;
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    const GLsizei vs = sizeof(MeshVertex);
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(gl::kNormal);
+    glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(gl::kUv);
+    glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(MeshVertex, uv)));
+    // Instance slots: pointers are set per batch (GL 3.3 has no base instance).
+    for (unsigned a = gl::kModel0; a <= gl::kUvRect; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  } else {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  }
+  const auto& positions = mesh->vertices();
+  const auto& normals = mesh->normals();
+  const auto& uvs = mesh->uv();
+  std::vector<MeshVertex> vertices(positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    vertices[i].position = positions[i];
+    vertices[i].normal = i < normals.size() ? normals[i] : glm::vec3(0.0f);
+    vertices[i].uv = i < uvs.size() ? uvs[i] : glm::vec2(0.0f);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  if (mesh->IsValid()) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->triangles().size() * sizeof(uint32_t)),
+                 mesh->triangles().data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(mesh->triangles().size());
+  } else {
+    LogWarning("Render", "mesh " + mesh->name() + " has bad indices or attributes; not drawn");
+    m.indexCount = 0;
+  }
+  glBindVertexArray(0);
+  return m;
+}
+
+GLuint GlRenderer::State::UseTexture(const std::shared_ptr<const Texture>& texture, RenderStats& stats) {
+  auto& entry = textures.Acquire(texture);
+  TextureGpu& t = entry.handle;
+  if (entry.version == texture->version()) return t.id;
+  entry.version = texture->version();
+  ++stats.textureUploads;
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  const GLint filter = texture->settings().filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+  const GLint wrap = texture->settings().wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t.width == texture->width() && t.height == texture->height()) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture->pixels().data());
+  } else {
+    t.width = texture->width();
+    t.height = texture->height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+  }
+  return t.id;
+}
+
+void GlRenderer::State::EnsureQuadIndices(uint32_t quads) {
+  if (quads <= quadIboQuads) return;
+  quadIboQuads = quads + quads / 2 + 64;
+  std::vector<uint32_t> indices(static_cast<size_t>(quadIboQuads) * 6);
+  for (uint32_t q = 0; q < quadIboQuads; ++q) {
+    const uint32_t b = q * 4;
+    const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+    std::memcpy(&indices[q * 6], quad, sizeof quad);
+  }
+  glBindVertexArray(billboardVao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+// ---- Frame and 3D views --------------------------------------------------------------------
+
+void GlRenderer::BeginFrame(int width, int height) {
+  frame_ = {};
+  s_->width = width;
+  s_->height = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  // No clear here: the window cleared the back buffer, and each camera clears its own view.
+  glActiveTexture(GL_TEXTURE0);
+  // Views look along +Z with +X on the right: the world-to-view step mirrors, so faces that
+  // follow the mesh winding rule reach the screen clockwise.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+}
+
+void GlRenderer::DrawView(const RenderView& view) {
+  State& s = *s_;
+  const glm::ivec4 vp = view.viewport;
+  if (vp.z <= 0 || vp.w <= 0) return;
+  ++frame_.views;
+  glViewport(vp.x, vp.y, vp.z, vp.w);
+  if (view.clear != CameraClearFlags::Nothing) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+    glDepthMask(GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (view.clear == CameraClearFlags::SolidColor) {
+      const glm::vec4 c = view.clearColor;
+      glClearColor(c.x, c.y, c.z, c.w);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  const glm::mat4 viewProj = view.projection * view.view;
+
+  if (!view.batches.empty()) {
+    s.staging.resize(view.instances.size());
+    for (size_t i = 0; i < view.instances.size(); ++i) {
+      const InstanceData& in = view.instances[i];
+      GpuInstance& out = s.staging[i];
+      out.model = in.model;
+      out.color = in.color;
+      out.params = in.params;
+      out.uvRect = in.uvRect;
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(in.model)));
+      for (int c = 0; c < 3; ++c) out.normal[c] = glm::vec4(n[c], 0.0f);
+    }
+    Stream(GL_ARRAY_BUFFER, s.instanceVbo, s.instanceCapacity, s.staging.data(),
+           s.staging.size() * sizeof(GpuInstance));
+    glUseProgram(s.mesh.id);
+    glUniformMatrix4fv(s.mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(s.mesh.cameraPos, 1, glm::value_ptr(view.cameraPosition));
+    glUniform3fv(s.mesh.lightDir, 1, glm::value_ptr(view.light.direction));
+    glUniform3fv(s.mesh.lightColor, 1, glm::value_ptr(view.light.color));
+    glUniform3fv(s.mesh.ambient, 1, glm::value_ptr(view.light.ambient));
+    const GLsizei stride = sizeof(GpuInstance);
+    for (const MeshBatch& batch : view.batches) {
+      const GLuint texture = s.UseTexture(batch.texture, frame_);
+      MeshGpu& m = s.UseMesh(batch.mesh, frame_);
+      if (m.indexCount == 0 || batch.instanceCount == 0) continue;
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+      const size_t base = static_cast<size_t>(batch.firstInstance) * sizeof(GpuInstance);
+      for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(gl::kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(GpuInstance, model) + c * sizeof(glm::vec4)));
+      glVertexAttribPointer(gl::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GpuInstance, color)));
+      glVertexAttribPointer(gl::kParams, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GpuInstance, params)));
+      glVertexAttribPointer(gl::kUvRect, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GpuInstance, uvRect)));
+      for (unsigned c = 0; c < 3; ++c)
+        glVertexAttribPointer(gl::kNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(GpuInstance, normal) + c * sizeof(glm::vec4)));
+      if (batch.doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+      if (batch.blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(batch.instanceCount));
+      ++frame_.drawCalls;
+      ++frame_.meshBatches;
+      frame_.instances += static_cast<int>(batch.instanceCount);
+    }
+  }
+
+  if (!view.billboards.empty()) {
+    const uint32_t quads = static_cast<uint32_t>(view.billboardVertices.size() / 4);
+    s.EnsureQuadIndices(quads);
+    Stream(GL_ARRAY_BUFFER, s.billboardVbo, s.billboardCapacity, view.billboardVertices.data(),
+           view.billboardVertices.size() * sizeof(BillboardVertex));
+    glUseProgram(s.billboard.id);
+    glUniformMatrix4fv(s.billboard.transform, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(s.billboardVao);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const BillboardBatch& batch : view.billboards) {
+      if (batch.quadCount == 0) continue;
+      glBindTexture(GL_TEXTURE_2D, s.UseTexture(batch.texture, frame_));
+      glBindVertexArray(s.billboardVao);
+      glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                     Offset(static_cast<size_t>(batch.firstQuad) * 6 * sizeof(uint32_t)));
+      ++frame_.drawCalls;
+      frame_.billboardQuads += static_cast<int>(batch.quadCount);
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+// ---- Screen quads ---------------------------------------------------------------------------
+
+void GlRenderer::DrawScreen(const ScreenBatch& batch) {
+  State& s = *s_;
+  if (batch.commands().empty()) return;
+  glViewport(0, 0, s.width, s.height);
+  glBindVertexArray(s.screenVao);
+  Stream(GL_ARRAY_BUFFER, s.screenVbo, s.screenVboCapacity, batch.vertices().data(),
+         batch.vertices().size() * sizeof(ScreenVertex));
+  Stream(GL_ELEMENT_ARRAY_BUFFER, s.screenIbo, s.screenIboCapacity, batch.indices().data(),
+         batch.indices().size() * sizeof(uint32_t));
+  glUseProgram(s.screen.id);
+  const glm::mat4 toClip = glm::ortho(0.0f, static_cast<float>(s.width), 0.0f,
+                                      static_cast<float>(s.height), -1.0f, 1.0f);
+  glUniformMatrix4fv(s.screen.transform, 1, GL_FALSE, glm::value_ptr(toClip));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const ScreenCommand& command : batch.commands()) {
+    if (command.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      const GLint x = static_cast<GLint>(command.clip.x), y = static_cast<GLint>(command.clip.y);
+      const GLint x1 = static_cast<GLint>(command.clip.xMax() + 0.999f);
+      const GLint y1 = static_cast<GLint>(command.clip.yMax() + 0.999f);
+      glScissor(x, y, x1 - x, y1 - y);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, s.UseTexture(command.texture, frame_));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                   Offset(static_cast<size_t>(command.firstIndex) * sizeof(uint32_t)));
+    ++frame_.drawCalls;
+  }
+  frame_.screenQuads += static_cast<int>(batch.quadCount());
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+// ---- End of frame and read-back --------------------------------------------------------------
+
+void GlRenderer::EndFrame() {
+  ReleaseUnused();
+  frame_.residentMeshes = s_->meshes.size();
+  frame_.residentTextures = s_->textures.size();
+  last_ = frame_;
+  const GLenum error = glGetError();
+  if (error != GL_NO_ERROR && error != s_->lastError)
+    LogError("Render", "OpenGL reported error " + std::to_string(error) + " this frame");
+  s_->lastError = error;
+}
+
+void GlRenderer::ReleaseUnused() {
+  s_->meshes.Sweep([](MeshGpu& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  });
+  s_->textures.Sweep([](TextureGpu& t) { glDeleteTextures(1, &t.id); });
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  width = s_->width;
+  height = s_->height;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  rgba.resize(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rgba.data() + y * row, bottomUp.data() + (height - 1 - y) * row, row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::Finish() { glFinish(); }
+
+// ---- Choosing a backend -----------------------------------------------------------------------
+
+std::unique_ptr<Renderer> CreateRenderer(bool wantGpu) {
+  if (wantGpu) {
+    if (auto gl = GlRenderer::Create()) return gl;
+  }
+  return std::make_unique<NullRenderer>();
+}
+
+}  // namespace engine

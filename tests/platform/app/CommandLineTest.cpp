@@ -1,0 +1,163 @@
+#include "platform/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::AppOptions;
+using engine::CommandLineResult;
+using engine::PrefAssignment;
+
+CommandLineResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "knife");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  return text;
+}
+
+TEST(CommandLine, NoFlagsGiveThePortraitWindowedDefaults) {
+  const CommandLineResult r = Parse({});
+  ASSERT_FALSE(r.exitCode) << r.message;
+  const AppOptions& o = r.options;
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.frames);
+  EXPECT_FALSE(o.seconds);
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
+  EXPECT_EQ(o.seed, 0u);
+  EXPECT_TRUE(o.dataDir.empty());
+  EXPECT_TRUE(o.assetsDir.empty());
+  EXPECT_TRUE(o.prefs.empty());
+  EXPECT_TRUE(o.scriptPath.empty());
+  EXPECT_TRUE(o.tracePath.empty());
+}
+
+TEST(CommandLine, GoodFlagsAreParsed) {
+  const std::filesystem::path dir = testing::TempDir();
+  const std::string script = (dir / "command_line_test_script.txt").string();
+  std::ofstream(script) << "1 tap\n";
+
+  struct Case {
+    std::vector<std::string> args;
+    std::function<void(const AppOptions&)> check;
+  };
+  const std::vector<Case> cases = {
+      {{"--headless", "--frames", "120"},
+       [](const AppOptions& o) {
+         EXPECT_TRUE(o.headless);
+         EXPECT_EQ(o.frames, 120);
+       }},
+      {{"--frames=0"}, [](const AppOptions& o) { EXPECT_EQ(o.frames, 0); }},
+      {{"--seconds", "2.5"}, [](const AppOptions& o) { EXPECT_EQ(o.seconds, 2.5); }},
+      {{"--seconds", "+3"}, [](const AppOptions& o) { EXPECT_EQ(o.seconds, 3.0); }},
+      {{"--size", "720x1280"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 720);
+         EXPECT_EQ(o.height, 1280);
+       }},
+      {{"--size", "1X1"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 1);
+         EXPECT_EQ(o.height, 1);
+       }},
+      {{"--seed", "4294967295"}, [](const AppOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
+      {{"--pref", "a=int:-3", "--pref", "b=float:0.25", "--pref", "c=string:x=y:z", "--pref",
+        "d=string:"},
+       [](const AppOptions& o) {
+         const std::vector<PrefAssignment> expected = {
+             {"a", -3}, {"b", 0.25f}, {"c", std::string("x=y:z")}, {"d", std::string()}};
+         EXPECT_EQ(o.prefs, expected);
+       }},
+      {{"--data-dir", "/tmp/knife-data", "--assets", dir.string(), "--script", script, "--trace",
+        "out.jsonl"},
+       [&](const AppOptions& o) {
+         EXPECT_EQ(o.dataDir, "/tmp/knife-data");
+         EXPECT_EQ(o.assetsDir, dir.string());
+         EXPECT_EQ(o.scriptPath, script);
+         EXPECT_EQ(o.tracePath, "out.jsonl");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CommandLineResult r = Parse(c.args);
+    ASSERT_FALSE(r.exitCode) << r.message;
+    c.check(r.options);
+  }
+  std::filesystem::remove(script);
+}
+
+TEST(CommandLine, BadFlagsExitWithCodeTwoAndOneLineNamingTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;  // the bad value (or flag) the message must name
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"stray"}, "stray"},
+      {{"--frames"}, "--frames"},
+      {{"--frames", "abc"}, "\"abc\""},
+      {{"--frames", "-1"}, "\"-1\""},
+      {{"--frames", "1e3"}, "\"1e3\""},
+      {{"--frames", "0x10"}, "\"0x10\""},
+      {{"--seconds", "soon"}, "\"soon\""},
+      {{"--seconds", "-0.5"}, "\"-0.5\""},
+      {{"--seconds", "inf"}, "\"inf\""},
+      {{"--size", "0x960"}, "\"0x960\""},
+      {{"--size", "540x0"}, "\"540x0\""},
+      {{"--size", "540"}, "\"540\""},
+      {{"--size", "540x960x2"}, "\"540x960x2\""},
+      {{"--size", "axb"}, "\"axb\""},
+      {{"--seed", "-1"}, "\"-1\""},
+      {{"--seed", "4294967296"}, "\"4294967296\""},
+      {{"--pref", "noequals"}, "\"noequals\""},
+      {{"--pref", "k=int"}, "\"k=int\""},
+      {{"--pref", "k=int:1.5"}, "\"1.5\""},
+      {{"--pref", "k=int:99999999999"}, "\"99999999999\""},
+      {{"--pref", "k=float:abc"}, "\"abc\""},
+      {{"--pref", "k=bool:1"}, "\"bool\""},
+      {{"--pref", "=int:1"}, "\"=int:1\""},
+      {{"--pref", "a=int:1", "b=int:2"}, "b=int:2"},
+      {{"--assets", "/no/such/assets/folder"}, "/no/such/assets/folder"},
+      {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
+      {{"--trace", ""}, "--trace"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const CommandLineResult r = Parse(c.args);
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, engine::kExitBadArguments);
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.rfind("knife: ", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find(c.mentions), std::string::npos) << r.message;
+  }
+}
+
+TEST(CommandLine, VersionAndHelpExitWithCodeZero) {
+  const CommandLineResult version = Parse({"--version"});
+  ASSERT_TRUE(version.exitCode);
+  EXPECT_EQ(*version.exitCode, engine::kExitOk);
+  EXPECT_EQ(version.message, std::string("knife ") + engine::KnifeVersion());
+  EXPECT_EQ(std::count(version.message.begin(), version.message.end(), '.'), 2) << version.message;
+
+  const CommandLineResult help = Parse({"--help"});
+  ASSERT_TRUE(help.exitCode);
+  EXPECT_EQ(*help.exitCode, engine::kExitOk);
+  for (const char* flag : {"--headless", "--frames", "--seconds", "--size", "--seed", "--data-dir",
+                           "--assets", "--version", "--pref", "--script", "--trace"})
+    EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace

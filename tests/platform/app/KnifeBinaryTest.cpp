@@ -1,0 +1,231 @@
+// Black-box tests of the built program: they run `knife` headless as a player's tools would and
+// read what it leaves behind (exit code, standard error, the trace).
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// True when `text` holds "dddd-dd-dd dd:dd", the shape of the log's wall-clock stamp.
+bool HoldsDateAndTime(const std::string& text) {
+  const std::string shape = "dddd-dd-dd dd:dd";
+  for (size_t i = 0; i + shape.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < shape.size() &&
+           (shape[k] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i + k])) != 0
+                            : text[i + k] == shape[k]))
+      ++k;
+    if (k == shape.size()) return true;
+  }
+  return false;
+}
+
+class KnifeBinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "knife-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program with `args` (an argument vector, no shell); returns its exit code.
+  // Standard output and error land in dir/stdout and dir/stderr.
+  int Run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string binary = KNIFE_BINARY;
+    argv.push_back(binary.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (dir / "stdout").string();
+    const std::string err = (dir / "stderr").string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << binary;
+      return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status)) {
+      ADD_FAILURE() << "knife did not exit normally (status " << status << ")";
+      return -1;
+    }
+    return WEXITSTATUS(status);
+  }
+
+  std::string Stderr() const { return ReadFile(dir / "stderr"); }
+
+  // Every line of the trace as JSON; fails the test on a line that is not an event.
+  std::vector<nlohmann::json> Events(const fs::path& trace) const {
+    std::vector<nlohmann::json> events;
+    std::istringstream text(ReadFile(trace));
+    for (std::string line; std::getline(text, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_TRUE(event.is_object()) << line;
+      if (!event.is_object()) continue;
+      EXPECT_TRUE(event.contains("t") && event["t"].is_number()) << line;
+      EXPECT_TRUE(event.contains("f") && event["f"].is_number_integer()) << line;
+      EXPECT_TRUE(event.contains("ev") && event["ev"].is_string()) << line;
+      events.push_back(event);
+    }
+    return events;
+  }
+
+  fs::path WriteScript(const std::string& name, const std::string& text) const {
+    const fs::path path = dir / name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  std::vector<std::string> Headless(const fs::path& trace, const fs::path& dataDir) const {
+    return {"--headless", "--trace", trace.string(), "--data-dir", dataDir.string()};
+  }
+
+  fs::path dir;
+};
+
+TEST_F(KnifeBinaryTest, HeadlessRunWritesAWellFormedTraceWithItsStartUp) {
+  const fs::path trace = dir / "t.jsonl";
+  std::vector<std::string> args = Headless(trace, dir);
+  args.insert(args.end(), {"--frames", "120", "--seed", "7"});
+  ASSERT_EQ(Run(args), 0) << Stderr();
+
+  const std::vector<nlohmann::json> events = Events(trace);
+  ASSERT_FALSE(events.empty());
+  bool startUp = false;
+  int64_t lastFrame = 0;
+  for (const nlohmann::json& e : events) {
+    EXPECT_GE(e["f"].get<int64_t>(), lastFrame) << e.dump();  // frames only go forward
+    lastFrame = e["f"].get<int64_t>();
+    if (e["ev"] == "log" && e["tag"] == "App" && e["f"] == 0) {
+      const std::string msg = e["msg"];
+      if (msg.find("headless") != std::string::npos && msg.find("540x960") != std::string::npos &&
+          msg.find("seed 7") != std::string::npos && msg.find(dir.string()) != std::string::npos)
+        startUp = true;
+    }
+  }
+  EXPECT_TRUE(startUp) << "no start-up log line with mode, size, seed and data folder";
+  EXPECT_EQ(lastFrame, 120);
+  EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+}
+
+TEST_F(KnifeBinaryTest, SameFlagsSeedAndScriptGiveTheSameTraceByteForByte) {
+  const fs::path script = WriteScript("play.txt",
+                                      "# two taps and a held press\n"
+                                      "0.2 tap\n"
+                                      "0.5 tap 100 200\n"
+                                      "0.75 press 10 20\n"
+                                      "1.25 release 30 40\n");
+  std::string traces[2];
+  for (int run = 0; run < 2; ++run) {
+    // A fresh data folder at the same path: the second run must not see the first one's store.
+    const fs::path data = dir / "data";
+    fs::remove_all(data);
+    const fs::path trace = dir / ("run" + std::to_string(run) + ".jsonl");
+    std::vector<std::string> args = Headless(trace, data);
+    args.insert(args.end(), {"--frames", "120", "--seed", "42", "--script", script.string(),
+                             "--pref", "volume=float:0.5"});
+    ASSERT_EQ(Run(args), 0) << Stderr();
+    traces[run] = ReadFile(trace);
+  }
+  EXPECT_EQ(traces[0], traces[1]);
+  // Two quick runs can share a wall-clock second, so look for a date outright.
+  EXPECT_FALSE(HoldsDateAndTime(traces[0])) << "the trace holds a wall-clock date";
+
+  int taps = 0;
+  for (const nlohmann::json& e : Events(dir / "run0.jsonl"))
+    if (e["ev"] == "tap") ++taps;
+  EXPECT_EQ(taps, 3);  // the run really played the script
+}
+
+TEST_F(KnifeBinaryTest, PrefFlagsAreWrittenBeforeTheFirstFrame) {
+  const fs::path trace = dir / "t.jsonl";
+  std::vector<std::string> args = Headless(trace, dir);
+  args.insert(args.end(),
+              {"--frames", "3", "--pref", "coins=int:250", "--pref", "name=string:Ada Lovelace"});
+  ASSERT_EQ(Run(args), 0) << Stderr();
+
+  std::vector<nlohmann::json> prefs;
+  for (const nlohmann::json& e : Events(trace))
+    if (e["ev"] == "pref") prefs.push_back(e);
+  ASSERT_EQ(prefs.size(), 2u);
+  EXPECT_EQ(prefs[0]["key"], "coins");
+  EXPECT_EQ(prefs[0]["value"], 250);
+  EXPECT_EQ(prefs[0]["f"], 0);
+  EXPECT_EQ(prefs[1]["key"], "name");
+  EXPECT_EQ(prefs[1]["value"], "Ada Lovelace");
+  EXPECT_EQ(prefs[1]["f"], 0);
+}
+
+TEST_F(KnifeBinaryTest, ScriptQuitAndSecondsEndTheRun) {
+  const fs::path quitScript = WriteScript("quit.txt", "0.5 quit\n");
+  const fs::path trace = dir / "t.jsonl";
+  struct Case {
+    std::vector<std::string> extra;
+    int64_t lastFrame;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "1000", "--script", quitScript.string()}, 30},
+      {{"--seconds", "1"}, 60},
+      {{"--frames", "0"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = Headless(trace, dir);
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ASSERT_EQ(Run(args), 0) << Stderr();
+    const std::vector<nlohmann::json> events = Events(trace);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["f"], c.lastFrame) << c.extra[0];
+  }
+}
+
+TEST_F(KnifeBinaryTest, BadFlagExitsWithCodeTwoAndOneLine) {
+  EXPECT_EQ(Run({"--headless", "--frames", "lots"}), 2);
+  const std::string err = Stderr();
+  EXPECT_NE(err.find("\"lots\""), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;  // exactly one line
+}
+
+TEST_F(KnifeBinaryTest, BadScriptLineStopsBeforeTheFirstFrame) {
+  const fs::path script = WriteScript("bad.txt", "0.1 tap\n# fine\n0.2 hop\n");
+  const fs::path trace = dir / "t.jsonl";
+  std::vector<std::string> args = Headless(trace, dir);
+  args.insert(args.end(), {"--frames", "10", "--script", script.string()});
+  EXPECT_EQ(Run(args), 2);
+  const std::string err = Stderr();
+  EXPECT_NE(err.find(script.string() + ":3: "), std::string::npos) << err;
+  EXPECT_NE(err.find("hop"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(trace));  // nothing ran
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Draws real frames into an SDL window (Xvfb in CI) and reads the pixels back. Skipped when
+// DISPLAY is unset or no OpenGL 3.3 window can be had.
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshPrimitives.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlWindow.h"
+#include "platform/render/TextMesh.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 160, kHeight = 120;
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Pixel {
+  int r, g, b;
+};
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
+    {
+      test::LogCapture quiet;
+      window_ = SdlWindow::Create(WindowConfig{.title = "knife GL test",
+                                                .size = {kWidth, kHeight},
+                                                .clearColour = {0.0f, 0.0f, 0.0f},
+                                                .vsync = false});
+    }
+    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+    world_ = std::make_unique<World>(WorldConfig{.seed = 7});
+    std::unique_ptr<GlRenderer> gl;
+    {
+      test::LogCapture quiet;
+      gl = GlRenderer::Create();
+    }
+    ASSERT_NE(gl, nullptr) << "a GL 3.3 window exists, so the GL renderer must start";
+    render_ = &world_->AddSystem<RenderSystem>(std::move(gl), window_.get());
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0.0f, 0.0f, -5.0f});
+    camera_ = cameraObject->AddComponent<Camera>();
+    camera_->SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    // The light travels along +Z: straight onto the faces that look at the camera.
+    light_ = GameObject::Create("Sun")->AddComponent<Light>();
+    light_->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+  }
+
+  void TearDown() override {
+    world_.reset();  // before the window: the renderer frees its GL objects in the context
+    window_.reset();
+  }
+
+  void DrawFrame() {
+    window_->BeginFrame();
+    world_->Frame(kFrame);
+  }
+
+  Pixel At(int x, int yFromBottom) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(render_->renderer().ReadPixels(w, h, rgba));
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    const size_t i = (static_cast<size_t>(h - 1 - yFromBottom) * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+
+  MeshRenderer* AddBox(glm::vec3 colour, glm::vec3 position = glm::vec3(0.0f)) {
+    GameObject* box = GameObject::Create("Box");
+    box->transform().SetPosition(position);
+    auto material = Material::Create(glm::vec4(colour, 1.0f), "Red");
+    material->SetSpecular(0.0f);
+    return box->AddComponent<MeshRenderer>(MeshPrimitives::Box(), material);
+  }
+
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<World> world_;
+  RenderSystem* render_ = nullptr;
+  Camera* camera_ = nullptr;
+  Light* light_ = nullptr;
+};
+
+TEST_F(GlRenderTest, LitRedBoxFillsTheCentreOverTheBackground) {
+  AddBox({1.0f, 0.0f, 0.0f});
+  DrawFrame();
+  const Pixel centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 220);
+  EXPECT_LT(centre.g, 30);
+  EXPECT_LT(centre.b, 30);
+  const Pixel corner = At(2, 2);
+  EXPECT_LT(corner.r, 30);
+  EXPECT_GT(corner.b, 220) << "the camera's background colour clears the view";
+  EXPECT_EQ(render_->stats().drawCalls, 1);
+}
+
+TEST_F(GlRenderTest, FaceTurnedFromTheLightKeepsOnlyAmbient) {
+  // Light from behind the box: the face we see is lit by the ambient level alone, which also
+  // proves the front face (not the far, inward-facing one) is what survives culling.
+  light_->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+  AddBox({1.0f, 0.0f, 0.0f});
+  DrawFrame();
+  const Pixel centre = At(kWidth / 2, kHeight / 2);
+  const int ambient = static_cast<int>(render_->settings.ambientLight.x * 255.0f);
+  EXPECT_NEAR(centre.r, ambient, 6);
+}
+
+TEST_F(GlRenderTest, RightOfTheWorldIsRightOfThePicture) {
+  AddBox({0.0f, 1.0f, 0.0f}, {1.5f, 0.0f, 0.0f});
+  DrawFrame();
+  const glm::vec3 screen = camera_->WorldToScreenPoint({1.5f, 0.0f, -0.5f});
+  EXPECT_GT(screen.x, kWidth / 2.0f);
+  const Pixel onBox = At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  EXPECT_GT(onBox.g, 200) << "the box drawn where WorldToScreenPoint says it is";
+  const Pixel mirrored = At(kWidth - 1 - static_cast<int>(screen.x), static_cast<int>(screen.y));
+  EXPECT_LT(mirrored.g, 30);
+}
+
+TEST_F(GlRenderTest, UiPassDrawsOverTheSceneInsideItsClip) {
+  AddBox({1.0f, 0.0f, 0.0f});
+  render_->AddUiPass([](ScreenBatch& batch) {
+    batch.PushClipRect({0.0f, 0.0f, 80.0f, 60.0f});  // the bottom-left quarter
+    batch.DrawRect({0.0f, 0.0f, 160.0f, 120.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    batch.PopClipRect();
+  });
+  DrawFrame();
+  EXPECT_GT(At(10, 10).g, 220) << "bottom-left is inside the clip";
+  EXPECT_LT(At(150, 110).g, 30) << "top-right is outside it";
+  EXPECT_GT(At(150, 110).b, 220);
+}
+
+TEST_F(GlRenderTest, TextMeshShowsInkWhereTheSignStands) {
+  camera_->SetBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+  GameObject* sign = GameObject::Create("Sign");
+  TextMesh* text = sign->AddComponent<TextMesh>();
+  text->SetText("x10");
+  text->SetCharacterSize(2.0f);
+  DrawFrame();
+  if (!text->RenderedTexture()) GTEST_SKIP() << "no font on this machine";
+  int bright = 0;
+  for (int x = 40; x < 120; ++x) bright += At(x, kHeight / 2).r > 128 ? 1 : 0;
+  EXPECT_GT(bright, 3) << "white glyphs cross the middle row";
+  EXPECT_LT(At(2, 2).r, 10);
+}
+
+TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
+  AddBox({1.0f, 0.0f, 0.0f});
+  const auto path = std::filesystem::temp_directory_path() / "knife_gl_screenshot.png";
+  std::filesystem::remove(path);
+  render_->RequestScreenshot(path.string());
+  {
+    test::LogCapture log;
+    DrawFrame();
+    EXPECT_TRUE(log.Contains("screenshot written to"));
+  }
+  EXPECT_FALSE(render_->screenshotPending());
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good());
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  if (const char* keep = std::getenv("KNIFE_KEEP_SCREENSHOT")) {
+    std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(GlRenderTest, BrokenShaderLogsTheDriversMessage) {
+  test::LogCapture log;
+  const unsigned program =
+      gl::LinkProgram("broken", "#version 330 core\nvoid main() { gl_Position = nope; }\n",
+                      "#version 330 core\nout vec4 c; void main() { c = vec4(1); }\n");
+  EXPECT_EQ(program, 0u);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].severity, LogSeverity::Error);
+  EXPECT_NE(log.lines[0].message.find("broken vertex shader did not compile"), std::string::npos);
+  EXPECT_NE(log.lines[0].message.find("nope"), std::string::npos) << "the info log names the fault";
+}
+
+}  // namespace
