@@ -127,6 +127,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     return *parsed.exitCode;
   }
   const AppOptions& options = parsed.options;
+  SetLaunchOptions(options);
 
   // A bad script stops the run before anything else happens, trace included.
   InputScript script;

@@ -62,8 +62,9 @@ std::string ParsePref(std::string_view text, PrefAssignment& out) {
 
 // Values of the flags that need our own checks, as typed.
 struct RawFlags {
-  std::string frames, seconds, size, seed;
+  std::string frames, seconds, size, seed, remoteReady;
   std::vector<std::string> prefs;
+  std::vector<std::string> screenshot;
 };
 
 // Converts the raw texts into `options`; returns the first problem as "<flag>: <what>".
@@ -90,6 +91,20 @@ std::string Convert(const RawFlags& raw, const CLI::App& app, AppOptions& option
       return "--seed: " + Quoted(raw.seed) + " is not a whole number from 0 to 4294967295";
     options.seed = static_cast<uint32_t>(n);
   }
+  if (app.count("--remote-ready")) {
+    double s = 0.0;
+    if (!ParseRealNumber(raw.remoteReady, s))
+      return "--remote-ready: " + Quoted(raw.remoteReady) + " is not a number of seconds";
+    options.remoteReadySeconds = s;
+  }
+  if (app.count("--screenshot-at")) {
+    double s = 0.0;
+    if (raw.screenshot.size() != 2 || !ParseRealNumber(raw.screenshot[0], s) || s < 0.0 ||
+        raw.screenshot[1].empty())
+      return "--screenshot-at: expects SECONDS FILE (for example 2.5 shot.png)";
+    options.screenshotAt = s;
+    options.screenshotPath = raw.screenshot[1];
+  }
   for (const std::string& text : raw.prefs) {
     PrefAssignment pref;
     if (std::string why = ParsePref(text, pref); !why.empty()) return "--pref: " + why;
@@ -113,6 +128,20 @@ CommandLineResult Reject(std::string what) {
 }
 
 }  // namespace
+
+namespace {
+AppOptions& MutableLaunchOptions() {
+  static AppOptions options;
+  return options;
+}
+}  // namespace
+
+const AppOptions& LaunchOptions() {
+  return MutableLaunchOptions();
+}
+void SetLaunchOptions(const AppOptions& options) {
+  MutableLaunchOptions() = options;
+}
 
 const char* KnifeVersion() {
   return KNIFE_VERSION;
@@ -154,6 +183,25 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_option("--trace", o.tracePath, "Write the trace of the run as JSON lines")
       ->type_name("FILE")
       ->check(nonEmpty);
+
+  app.add_option("--dev-mode", o.devMode, "Override the settings' development mode")
+      ->check(CLI::IsMember({"development", "release"}))
+      ->type_name("development|release");
+  app.add_option("--ad-network", o.adNetwork,
+                 "Test ad network: comma-separated key=value (fill, latency, show, duration, "
+                 "reward, banner)")
+      ->type_name("SPEC");
+  app.add_option("--remote-config", o.remoteConfigPath,
+                 "JSON object of remote configuration values (key to text)")
+      ->check(CLI::ExistingFile)
+      ->type_name("FILE");
+  app.add_option("--remote-ready", raw.remoteReady,
+                 "Seconds until the remote configuration is ready (default 0.5; negative: never)")
+      ->type_name("S");
+  app.add_option("--screenshot-at", raw.screenshot, "Write the frame at that game time as a PNG")
+      ->expected(2)
+      ->type_name("SECONDS FILE");
+  app.add_flag("--sandbox", o.sandbox, "Open the engine's sandbox scene");
 
   try {
     app.parse(argc, argv);

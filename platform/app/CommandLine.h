@@ -38,6 +38,15 @@ struct AppOptions {
   std::vector<PrefAssignment> prefs;  // in the order given
   std::string scriptPath;             // empty: no input script
   std::string tracePath;              // empty: no trace
+  // Publisher services and outside-service stand-ins.
+  std::string devMode;              // empty: as the settings say; else "development" or "release"
+  std::string adNetwork;            // the test ad network's SPEC (checked where it is used)
+  std::string remoteConfigPath;     // empty: no remote configuration values
+  double remoteReadySeconds = 0.5;  // negative: the remote configuration never becomes ready
+  // Looking at the game.
+  std::optional<double> screenshotAt;  // seconds of game time
+  std::string screenshotPath;
+  bool sandbox = false;  // open the engine's sandbox scene instead of the game
 };
 
 struct CommandLineResult {
@@ -47,6 +56,11 @@ struct CommandLineResult {
   std::optional<int> exitCode;
   std::string message;
 };
+
+// The options of the running program (defaults before RunApp has parsed them), for the services
+// and stand-ins that take their settings from the command line.
+const AppOptions& LaunchOptions();
+void SetLaunchOptions(const AppOptions& options);
 
 // The version the program reports ("0.1.0").
 const char* KnifeVersion();

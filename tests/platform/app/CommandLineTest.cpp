@@ -89,6 +89,18 @@ TEST(CommandLine, GoodFlagsAreParsed) {
          EXPECT_EQ(o.scriptPath, script);
          EXPECT_EQ(o.tracePath, "out.jsonl");
        }},
+      {{"--dev-mode", "development", "--remote-ready", "-1", "--ad-network", "fill=0.5"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.devMode, "development");
+         EXPECT_EQ(o.remoteReadySeconds, -1.0);
+         EXPECT_EQ(o.adNetwork, "fill=0.5");
+       }},
+      {{"--screenshot-at", "2.5", "shot.png", "--sandbox"},
+       [](const AppOptions& o) {
+         EXPECT_EQ(o.screenshotAt, 2.5);
+         EXPECT_EQ(o.screenshotPath, "shot.png");
+         EXPECT_TRUE(o.sandbox);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -133,6 +145,11 @@ TEST(CommandLine, BadFlagsExitWithCodeTwoAndOneLineNamingTheProblem) {
       {{"--assets", "/no/such/assets/folder"}, "/no/such/assets/folder"},
       {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
       {{"--trace", ""}, "--trace"},
+      {{"--dev-mode", "staging"}, "staging"},
+      {{"--remote-ready", "later"}, "\"later\""},
+      {{"--remote-config", "/no/such/remote.json"}, "/no/such/remote.json"},
+      {{"--screenshot-at", "x", "shot.png"}, "--screenshot-at"},
+      {{"--screenshot-at", "2"}, "--screenshot-at"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
