@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include "platform/app/InputScript.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -179,6 +180,8 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
                          ? Resources::FindDefaultRoot(ExecutablePath(argc > 0 ? argv[0] : nullptr),
                                                       hooks.sourceAssetsDir)
                          : std::filesystem::path(options.assetsDir));
+
+  AudioSystem::CreateForRun(world, options.headless);
 
   if (hooks.registerContent) hooks.registerContent(world);
   if (!world.HasScene(hooks.firstScene)) {

@@ -35,6 +35,14 @@ MassProperties ComputeMassProperties(const std::vector<MassPart>& parts, btScala
                                      bool keepObjectAxes) {
   MassProperties out{btTransform::getIdentity(), btVector3(mass, mass, mass)};
   if (parts.empty()) return out;
+  if (parts.size() == 1 &&
+      (!keepObjectAxes || parts[0].pose.getBasis() == btMatrix3x3::getIdentity())) {
+    // A lone shape is its own principal frame; taking its pose exactly lets the body use the
+    // shape without a compound around it.
+    out.principal = parts[0].pose;
+    parts[0].shape->calculateLocalInertia(mass, out.inertia);
+    return out;
+  }
 
   std::vector<btScalar> masses(parts.size());
   btScalar totalVolume = 0;
@@ -60,11 +68,10 @@ MassProperties ComputeMassProperties(const std::vector<MassPart>& parts, btScala
     tensor = tensor + basis.scaled(own) * basis.transpose();
     const btVector3 d = parts[i].pose.getOrigin() - center;
     const btScalar m = masses[i];
-    const btMatrix3x3 shift(m * (d.y() * d.y() + d.z() * d.z()), -m * d.x() * d.y(),
-                            -m * d.x() * d.z(), -m * d.y() * d.x(),
-                            m * (d.x() * d.x() + d.z() * d.z()), -m * d.y() * d.z(),
-                            -m * d.z() * d.x(), -m * d.z() * d.y(),
-                            m * (d.x() * d.x() + d.y() * d.y()));
+    const btMatrix3x3 shift(
+        m * (d.y() * d.y() + d.z() * d.z()), -m * d.x() * d.y(), -m * d.x() * d.z(),
+        -m * d.y() * d.x(), m * (d.x() * d.x() + d.z() * d.z()), -m * d.y() * d.z(),
+        -m * d.z() * d.x(), -m * d.z() * d.y(), m * (d.x() * d.x() + d.y() * d.y()));
     tensor = tensor + shift;
   }
 

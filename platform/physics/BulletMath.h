@@ -14,12 +14,11 @@ inline btQuaternion ToBt(glm::quat q) {
   return btQuaternion(q.x, q.y, q.z, q.w);
 }
 inline glm::vec3 ToGlm(const btVector3& v) {
-  return glm::vec3(static_cast<float>(v.x()), static_cast<float>(v.y()),
-                   static_cast<float>(v.z()));
+  return glm::vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
 }
 inline glm::quat ToGlm(const btQuaternion& q) {
-  return glm::quat(static_cast<float>(q.w()), static_cast<float>(q.x()),
-                   static_cast<float>(q.y()), static_cast<float>(q.z()));
+  return glm::quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+                   static_cast<float>(q.z()));
 }
 inline btTransform ToBt(glm::vec3 position, glm::quat rotation) {
   return btTransform(ToBt(rotation), ToBt(position));

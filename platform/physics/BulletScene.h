@@ -28,12 +28,21 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 }  // namespace engine
 
 namespace engine::detail {
 
 class BulletScene;
 struct BodyState;
+
+// A cheap fingerprint of where a transform stands: its local values for a root, its world matrix
+// otherwise. Equal stamps mean the transform has not moved since the stamp was taken.
+struct PoseStamp {
+  glm::mat4 value{0.0f};
+  static PoseStamp Of(const Transform& t);
+  bool operator==(const PoseStamp& other) const { return value == other.value; }
+};
 
 // Set as the user pointer of every collision object we create: what filters, contact reading and
 // ray casts need to know about it.
@@ -53,9 +62,9 @@ struct ColliderState {
   std::unique_ptr<btCollisionObject> object;  // static and trigger colliders only
   bool objectInWorld = false;
   ProxyInfo info;
-  BodyState* body = nullptr;  // the body it is attached to
+  BodyState* body = nullptr;                             // the body it is attached to
   btTransform localInBody = btTransform::getIdentity();  // pose in the body object's frame
-  glm::mat4 lastWorld{0.0f};  // static: the object's world matrix at the last sync
+  PoseStamp lastWorld;  // static: where the object stood at the last sync
   int layer = 0;
   bool registered = false;  // enabled and listed by the scene
   bool attached = false;    // placed (in a body or as its own object) by the last resolve
@@ -75,7 +84,8 @@ struct BodyState {
   std::vector<Collider*> triggers;  // attached triggers
   btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's
   btTransform principalInv = btTransform::getIdentity();
-  glm::mat4 lastWorld{0.0f};  // the object's world matrix at the last sync
+  btVector3 inertia{1, 1, 1};  // principal moments, kept while kinematic too
+  PoseStamp lastWorld;         // where the object stood at the last sync
   glm::vec3 pendingForce{0.0f}, pendingAcceleration{0.0f};
   glm::vec3 pendingTorque{0.0f}, pendingAngularAcceleration{0.0f};
   glm::vec3 preStepVelocity{0.0f};
@@ -103,6 +113,7 @@ class BulletScene {
   void RemoveBody(BodyState& body);
   void AddCollider(ColliderState& collider);
   void RemoveCollider(ColliderState& collider);
+  bool attachmentsDirty() const { return attachmentsDirty_; }
   // The body must be rebuilt (mass, kind, constraints) before the next step.
   void MarkBodyDirty(BodyState& body) { body.dirty = true; }
   // The collider's shape or kind changed.
@@ -125,6 +136,11 @@ class BulletScene {
   // True when some layer of `a` may touch some layer of `b`.
   bool LayersCollide(uint32_t a, uint32_t b) const;
 
+  // True for a body whose shape is a compound of several colliders.
+  static bool IsCompound(const btCollisionObject* object) {
+    const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
+    return info && !info->collider && info->body && info->body->children.size() > 1;
+  }
   // The collider behind a collision object and a compound child index (-1 for none).
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
   // The pose of a collider's shape in the world as its transforms stand now.
@@ -149,6 +165,7 @@ class BulletScene {
   void Detach(ColliderState& collider);
   void PlaceOwnObject(ColliderState& collider);
   void RemoveOwnObject(ColliderState& collider);
+  void WakeTouching(const btCollisionObject& object);
   void PullBody(BodyState& body);
   void RebuildShape(ColliderState& collider);
   void BuildBody(BodyState& body);

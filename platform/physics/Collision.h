@@ -14,8 +14,8 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-  glm::vec3 point{0.0f};   // world space, halfway between the two surfaces
-  glm::vec3 normal{0.0f};  // world space, pointing from the other collider toward this one
+  glm::vec3 point{0.0f};    // world space, halfway between the two surfaces
+  glm::vec3 normal{0.0f};   // world space, pointing from the other collider toward this one
   float separation = 0.0f;  // negative while the shapes overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+class btManifoldPoint;
+
 namespace engine {
 class Collider;
 class Component;
 class GameObject;
+class Rigidbody;
 }  // namespace engine
 
 namespace engine::detail {
@@ -42,6 +45,8 @@ class ContactTracker {
     Collider* b;
     uint32_t firstContact, contactCount;
     bool trigger;
+    bool awake;    // some side was awake this step
+    bool swapped;  // a is the manifold's body 1
   };
   struct Point {  // normal points from b toward a
     glm::vec3 point, normal;
@@ -59,12 +64,18 @@ class ContactTracker {
     bool trigger;
   };
 
+  static glm::vec3 PreStepVelocity(const Collider& collider);
+  static Rigidbody* BodyOf(const Collider& collider);
+  // Starts (or continues, when it is the same pair as `current`) the touch of a collider pair;
+  // false when the pair does not report.
+  bool AddTouch(Collider* c0, Collider* c1, bool awake, size_t& current);
+  void AddPoint(const btManifoldPoint& point, Touch& touch);
   bool Qualifies(const Collider& a, const Collider& b, bool& trigger) const;
   void SendTrigger(Phase phase, Collider& self, Collider& other);
   void SendCollision(Phase phase, Collider& self, Collider& other, const Pending& event,
                      float normalSign);
   template <class Call>
-  void SendTo(GameObject& target, Call&& call);
+  void SendTo(GameObject& target, const Component* self, const Component* body, Call&& call);
 
   BulletScene* scene_;
   std::vector<Touch> touches_;

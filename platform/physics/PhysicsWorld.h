@@ -29,8 +29,8 @@ enum class QueryTriggerInteraction { Ignore, Collide };
 
 struct RaycastHit {
   glm::vec3 point{0.0f};
-  glm::vec3 normal{0.0f};  // surface normal at the hit, world space
-  float distance = 0.0f;   // from the ray's origin
+  glm::vec3 normal{0.0f};        // surface normal at the hit, world space
+  float distance = 0.0f;         // from the ray's origin
   Collider* collider = nullptr;  // valid this frame
   // The hit collider's body, or null for a static collider.
   Rigidbody* rigidbody() const;
@@ -48,6 +48,9 @@ class PhysicsWorld final : public FrameSystem {
   static PhysicsWorld& Of(World& world);
 
   void FixedStep(float dt) override;
+  // Brings the simulation up to date with components and transforms now (each step and each ray
+  // cast do this on their own).
+  void SyncTransforms();
 
   glm::vec3 gravity() const;
   void SetGravity(glm::vec3 gravity);
@@ -58,16 +61,15 @@ class PhysicsWorld final : public FrameSystem {
 
   // The nearest collider on a layer in `layerMask` that the ray meets within maxDistance;
   // `direction` need not be normalised. Colliders the ray starts inside are not reported.
-  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction,
-                                    float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
-                                    QueryTriggerInteraction triggers =
-                                        QueryTriggerInteraction::Collide);
+  std::optional<RaycastHit> Raycast(
+      glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
+      uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // Every such collider, nearest first.
-  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
-                                     float maxDistance = kInfinity,
-                                     uint32_t layerMask = kAllLayers,
-                                     QueryTriggerInteraction triggers =
-                                         QueryTriggerInteraction::Collide);
+  std::vector<RaycastHit> RaycastAll(
+      glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfinity,
+      uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
   // Fixed steps simulated so far.
   int64_t stepCount() const { return steps_; }

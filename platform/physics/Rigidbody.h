@@ -50,7 +50,9 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
 constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
   return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
-constexpr bool Any(RigidbodyConstraints c) { return static_cast<uint32_t>(c) != 0; }
+constexpr bool Any(RigidbodyConstraints c) {
+  return static_cast<uint32_t>(c) != 0;
+}
 
 class Rigidbody final : public Component {
  public:

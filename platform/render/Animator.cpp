@@ -53,7 +53,9 @@ void Animator::SetStateEnabled(std::string_view name, bool enabled) {
   if (AnimatorState* state = FindState(name)) state->enabled = enabled;
 }
 
-void Animator::SetDefaultState(std::string_view name) { defaultState_ = std::string(name); }
+void Animator::SetDefaultState(std::string_view name) {
+  defaultState_ = std::string(name);
+}
 
 void Animator::Enter(AnimatorState& state) {
   current_ = state.name;
@@ -68,6 +70,7 @@ void Animator::Play(std::string_view name) {
     return;
   }
   Enter(*state);
+  enteredByPlay_ = true;
 }
 
 void Animator::Evaluate() {
@@ -80,14 +83,18 @@ void Animator::Evaluate() {
   }
   AnimatorState* current = FindState(current_);
   if (!target) {
-    // Stay where Play put us unless that state's own condition was dropped or it was disabled.
+    // A state reached by its boolean lasts while the boolean holds; one reached by Play lasts
+    // until another state's boolean calls.
     const bool keep = current && current->enabled &&
-                      (current->condition.empty() || GetBool(current->condition));
+                      (enteredByPlay_ || current->condition.empty() || GetBool(current->condition));
     if (keep) return;
     AnimatorState* fallback = FindState(defaultState_);
     target = fallback && fallback->enabled ? fallback : nullptr;
   }
-  if (target && target != current) Enter(*target);
+  if (target && target != current) {
+    Enter(*target);
+    enteredByPlay_ = false;
+  }
 }
 
 void Animator::Start() {

@@ -2,8 +2,9 @@
 // Animator: a small state machine driven by named boolean parameters. Each state has a name, an
 // enabled flag, an optional boolean that leads into it, and callbacks that stand in for clip
 // playback (on entry, and every frame with the time spent in the state). After the frame's
-// updates the animator moves to the first enabled state whose boolean is true; when none is,
-// it falls back to the default state (the first one added unless set).
+// updates the animator moves to the first enabled state whose boolean is true. A state reached
+// by its boolean is left when the boolean goes false (for the default state, the first one added
+// unless set); one reached by Play stays until another state's boolean is set.
 
 #include "platform/core/Component.h"
 
@@ -17,11 +18,11 @@ namespace engine {
 class Animator;
 
 struct AnimatorState {
-  std::string name;
+  std::string name{};
   bool enabled = true;
-  std::string condition;  // boolean parameter that leads here; empty: reached only by Play
-  std::function<void(Animator&)> onEnter;
-  std::function<void(Animator&, float timeInState)> onUpdate;
+  std::string condition{};  // boolean parameter that leads here; empty: reached only by Play
+  std::function<void(Animator&)> onEnter{};
+  std::function<void(Animator&, float timeInState)> onUpdate{};
 };
 
 class Animator : public Component {
@@ -63,6 +64,7 @@ class Animator : public Component {
   std::string defaultState_;
   std::string current_;
   float timeInState_ = 0.0f;
+  bool enteredByPlay_ = false;
 };
 
 }  // namespace engine

@@ -32,8 +32,12 @@ std::vector<Camera*> Camera::allCameras() {
   return cameras;
 }
 
-void Camera::OnEnable() { LiveList<Camera>::Add(this); }
-void Camera::OnDisable() { LiveList<Camera>::Remove(this); }
+void Camera::OnEnable() {
+  LiveList<Camera>::Add(this);
+}
+void Camera::OnDisable() {
+  LiveList<Camera>::Remove(this);
+}
 
 glm::vec4 Camera::pixelRect() const {
   const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -41,8 +45,12 @@ glm::vec4 Camera::pixelRect() const {
   return {r.x * w, r.y * h, std::min(r.z, 1.0f - r.x) * w, std::min(r.w, 1.0f - r.y) * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().z)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().w)); }
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(pixelRect().z));
+}
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(pixelRect().w));
+}
 
 float Camera::aspect() const {
   const glm::vec4 r = pixelRect();

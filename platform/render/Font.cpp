@@ -4,14 +4,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -49,7 +49,8 @@ std::string AskFontconfig(const char* pattern) {
   if (spawned == 0) {
     char buffer[512];
     ssize_t n = 0;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+      out.append(buffer, static_cast<size_t>(n));
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
@@ -71,11 +72,13 @@ TextBitmap FromSurface(SDL_Surface* surface) {
   SDL_LockSurface(rgba);
   const size_t row = static_cast<size_t>(rgba->w) * 4;
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(bitmap.rgba.data() + y * row, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    std::memcpy(bitmap.rgba.data() + y * row, static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                row);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   // Blended text carries its coverage in alpha; keep the colour white so a tint shows true.
-  for (size_t i = 0; i < bitmap.rgba.size(); i += 4) bitmap.rgba[i] = bitmap.rgba[i + 1] = bitmap.rgba[i + 2] = 255;
+  for (size_t i = 0; i < bitmap.rgba.size(); i += 4)
+    bitmap.rgba[i] = bitmap.rgba[i + 1] = bitmap.rgba[i + 2] = 255;
   return bitmap;
 }
 
@@ -126,9 +129,15 @@ std::shared_ptr<Font> Font::Default(int pixelSize) {
   return font;
 }
 
-int Font::lineHeight() const { return TTF_FontLineSkip(state_->font); }
-int Font::ascent() const { return TTF_FontAscent(state_->font); }
-int Font::descent() const { return TTF_FontDescent(state_->font); }
+int Font::lineHeight() const {
+  return TTF_FontLineSkip(state_->font);
+}
+int Font::ascent() const {
+  return TTF_FontAscent(state_->font);
+}
+int Font::descent() const {
+  return TTF_FontDescent(state_->font);
+}
 
 TextBitmap Font::Render(std::string_view text, TextAlignment alignment) const {
   if (text.empty()) return {};
@@ -152,7 +161,8 @@ glm::ivec2 Font::Measure(std::string_view text) const {
     const size_t end = std::min(text.find('\n', start), text.size());
     const std::string line(text.substr(start, end - start));
     int w = 0, h = 0;
-    if (!line.empty() && TTF_SizeUTF8(state_->font, line.c_str(), &w, &h) == 0) size.x = std::max(size.x, w);
+    if (!line.empty() && TTF_SizeUTF8(state_->font, line.c_str(), &w, &h) == 0)
+      size.x = std::max(size.x, w);
     ++lines;
     start = end + 1;
   }

@@ -1,9 +1,9 @@
-// GlRenderer. Sections: state and resource uploads; frame and 3D views; screen quads; read-back.
+// GlRenderer. Sections: start-up; frame and 3D views; screen quads; end of frame and read-back.
 #include "platform/render/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/GlResourceCache.h"
 #include "platform/render/GlShaders.h"
-#include "platform/render/GpuCache.h"
 #include "platform/render/NullRenderer.h"
 
 #include <SDL.h>
@@ -20,22 +20,6 @@ namespace engine {
 
 namespace {
 
-struct MeshGpu {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei indexCount = 0;
-};
-
-struct TextureGpu {
-  GLuint id = 0;
-  int width = 0, height = 0;
-};
-
-struct MeshVertex {
-  glm::vec3 position;
-  glm::vec3 normal;
-  glm::vec2 uv;
-};
-
 // What the instance buffer holds per object; normal matrix columns padded to vec4.
 struct GpuInstance {
   glm::mat4 model;
@@ -45,7 +29,9 @@ struct GpuInstance {
   glm::vec4 normal[3];
 };
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
 
 // Grows (orphaning) a stream buffer to hold `bytes` and fills it.
 void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
@@ -61,8 +47,7 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
 struct GlRenderer::State {
   gl::MeshProgram mesh;
   gl::FlatProgram billboard, screen;
-  GpuCache<Mesh, MeshGpu> meshes;
-  GpuCache<Texture, TextureGpu> textures;
+  gl::GlResourceCache resources;
   std::vector<GpuInstance> staging;
   GLuint instanceVbo = 0;
   size_t instanceCapacity = 0;
@@ -74,12 +59,10 @@ struct GlRenderer::State {
   int width = 0, height = 0;
   GLenum lastError = GL_NO_ERROR;
 
-  MeshGpu& UseMesh(const std::shared_ptr<const Mesh>& mesh, RenderStats& stats);
-  GLuint UseTexture(const std::shared_ptr<const Texture>& texture, RenderStats& stats);
   void EnsureQuadIndices(uint32_t quads);
 };
 
-// ---- State and resource uploads -----------------------------------------------------------
+// ---- Start-up ------------------------------------------------------------------------------
 
 std::unique_ptr<GlRenderer> GlRenderer::Create() {
   if (!SDL_GL_GetCurrentContext()) {
@@ -89,7 +72,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
   const int version = epoxy_gl_version();
   if (version < 33) {
     LogError("Render", "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) +
-                           "." + std::to_string(version % 10) + "; drawing nothing (null renderer)");
+                           "." + std::to_string(version % 10) +
+                           "; drawing nothing (null renderer)");
     return nullptr;
   }
   auto s = std::make_unique<State>();
@@ -104,11 +88,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->quadIbo);
   const GLsizei bs = sizeof(BillboardVertex);
   glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, bs, Offset(offsetof(BillboardVertex, position)));
+  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, bs,
+                        Offset(offsetof(BillboardVertex, position)));
   glEnableVertexAttribArray(gl::kUv);
   glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, bs, Offset(offsetof(BillboardVertex, uv)));
   glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, bs, Offset(offsetof(BillboardVertex, color)));
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, bs,
+                        Offset(offsetof(BillboardVertex, color)));
 
   glGenVertexArrays(1, &s->screenVao);
   glGenBuffers(1, &s->screenVbo);
@@ -118,11 +104,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s->screenIbo);
   const GLsizei ss = sizeof(ScreenVertex);
   glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(ScreenVertex, position)));
+  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, ss,
+                        Offset(offsetof(ScreenVertex, position)));
   glEnableVertexAttribArray(gl::kUv);
   glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(ScreenVertex, uv)));
   glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, ss, Offset(offsetof(ScreenVertex, color)));
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, ss,
+                        Offset(offsetof(ScreenVertex, color)));
   glBindVertexArray(0);
 
   const GLenum error = glGetError();
@@ -142,97 +130,13 @@ GlRenderer::GlRenderer(std::unique_ptr<State> state) : s_(std::move(state)) {}
 GlRenderer::~GlRenderer() {
   // The context may already be gone at exit; GL calls without one would crash.
   if (!SDL_GL_GetCurrentContext()) return;
-  s_->meshes.Clear([](MeshGpu& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  });
-  s_->textures.Clear([](TextureGpu& t) { glDeleteTextures(1, &t.id); });
-  const GLuint buffers[] = {s_->instanceVbo, s_->billboardVbo, s_->quadIbo, s_->screenVbo, s_->screenIbo};
+  s_->resources.Clear();
+  const GLuint buffers[] = {s_->instanceVbo, s_->billboardVbo, s_->quadIbo, s_->screenVbo,
+                            s_->screenIbo};
   glDeleteBuffers(5, buffers);
   const GLuint arrays[] = {s_->billboardVao, s_->screenVao};
   glDeleteVertexArrays(2, arrays);
   gl::DeletePrograms(s_->mesh, s_->billboard, s_->screen);
-}
-
-MeshGpu& GlRenderer::State::UseMesh(const std::shared_ptr<const Mesh>& mesh, RenderStats& stats) {
-  auto& entry = meshes.Acquire(mesh);
-  MeshGpu& m = entry.handle;
-  if (entry.version == mesh->version()) return m;
-  entry.version = mesh->version();
-  ++stats.meshUploads;
-  if (!m.vao) {
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    const GLsizei vs = sizeof(MeshVertex);
-    glEnableVertexAttribArray(gl::kPosition);
-    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(gl::kNormal);
-    glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(gl::kUv);
-    glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, vs, Offset(offsetof(MeshVertex, uv)));
-    // Instance slots: pointers are set per batch (GL 3.3 has no base instance).
-    for (unsigned a = gl::kModel0; a <= gl::kUvRect; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-  } else {
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  }
-  const auto& positions = mesh->vertices();
-  const auto& normals = mesh->normals();
-  const auto& uvs = mesh->uv();
-  std::vector<MeshVertex> vertices(positions.size());
-  for (size_t i = 0; i < positions.size(); ++i) {
-    vertices[i].position = positions[i];
-    vertices[i].normal = i < normals.size() ? normals[i] : glm::vec3(0.0f);
-    vertices[i].uv = i < uvs.size() ? uvs[i] : glm::vec2(0.0f);
-  }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-               vertices.data(), GL_STATIC_DRAW);
-  if (mesh->IsValid()) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh->triangles().size() * sizeof(uint32_t)),
-                 mesh->triangles().data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<GLsizei>(mesh->triangles().size());
-  } else {
-    LogWarning("Render", "mesh " + mesh->name() + " has bad indices or attributes; not drawn");
-    m.indexCount = 0;
-  }
-  glBindVertexArray(0);
-  return m;
-}
-
-GLuint GlRenderer::State::UseTexture(const std::shared_ptr<const Texture>& texture, RenderStats& stats) {
-  auto& entry = textures.Acquire(texture);
-  TextureGpu& t = entry.handle;
-  if (entry.version == texture->version()) return t.id;
-  entry.version = texture->version();
-  ++stats.textureUploads;
-  if (!t.id) glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  const GLint filter = texture->settings().filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-  const GLint wrap = texture->settings().wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (t.width == texture->width() && t.height == texture->height()) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    texture->pixels().data());
-  } else {
-    t.width = texture->width();
-    t.height = texture->height();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->pixels().data());
-  }
-  return t.id;
 }
 
 void GlRenderer::State::EnsureQuadIndices(uint32_t quads) {
@@ -314,8 +218,8 @@ void GlRenderer::DrawView(const RenderView& view) {
     glUniform3fv(s.mesh.ambient, 1, glm::value_ptr(view.light.ambient));
     const GLsizei stride = sizeof(GpuInstance);
     for (const MeshBatch& batch : view.batches) {
-      const GLuint texture = s.UseTexture(batch.texture, frame_);
-      MeshGpu& m = s.UseMesh(batch.mesh, frame_);
+      const GLuint texture = s.resources.UseTexture(batch.texture, frame_);
+      const gl::MeshGpu& m = s.resources.UseMesh(batch.mesh, frame_);
       if (m.indexCount == 0 || batch.instanceCount == 0) continue;
       glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
@@ -323,13 +227,19 @@ void GlRenderer::DrawView(const RenderView& view) {
       for (unsigned c = 0; c < 4; ++c)
         glVertexAttribPointer(gl::kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(GpuInstance, model) + c * sizeof(glm::vec4)));
-      glVertexAttribPointer(gl::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GpuInstance, color)));
-      glVertexAttribPointer(gl::kParams, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GpuInstance, params)));
-      glVertexAttribPointer(gl::kUvRect, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GpuInstance, uvRect)));
+      glVertexAttribPointer(gl::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(GpuInstance, color)));
+      glVertexAttribPointer(gl::kParams, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(GpuInstance, params)));
+      glVertexAttribPointer(gl::kUvRect, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(GpuInstance, uvRect)));
       for (unsigned c = 0; c < 3; ++c)
         glVertexAttribPointer(gl::kNormal0 + c, 3, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(GpuInstance, normal) + c * sizeof(glm::vec4)));
-      if (batch.doubleSided) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+      if (batch.doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
       if (batch.blended) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -360,7 +270,7 @@ void GlRenderer::DrawView(const RenderView& view) {
     glDepthMask(GL_FALSE);
     for (const BillboardBatch& batch : view.billboards) {
       if (batch.quadCount == 0) continue;
-      glBindTexture(GL_TEXTURE_2D, s.UseTexture(batch.texture, frame_));
+      glBindTexture(GL_TEXTURE_2D, s.resources.UseTexture(batch.texture, frame_));
       glBindVertexArray(s.billboardVao);
       glBlendFunc(GL_SRC_ALPHA, batch.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
@@ -403,7 +313,7 @@ void GlRenderer::DrawScreen(const ScreenBatch& batch) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, s.UseTexture(command.texture, frame_));
+    glBindTexture(GL_TEXTURE_2D, s.resources.UseTexture(command.texture, frame_));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                    Offset(static_cast<size_t>(command.firstIndex) * sizeof(uint32_t)));
     ++frame_.drawCalls;
@@ -418,8 +328,8 @@ void GlRenderer::DrawScreen(const ScreenBatch& batch) {
 
 void GlRenderer::EndFrame() {
   ReleaseUnused();
-  frame_.residentMeshes = s_->meshes.size();
-  frame_.residentTextures = s_->textures.size();
+  frame_.residentMeshes = s_->resources.meshCount();
+  frame_.residentTextures = s_->resources.textureCount();
   last_ = frame_;
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR && error != s_->lastError)
@@ -428,12 +338,7 @@ void GlRenderer::EndFrame() {
 }
 
 void GlRenderer::ReleaseUnused() {
-  s_->meshes.Sweep([](MeshGpu& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  });
-  s_->textures.Sweep([](TextureGpu& t) { glDeleteTextures(1, &t.id); });
+  s_->resources.Sweep();
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
@@ -452,7 +357,9 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
   return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish() {
+  glFinish();
+}
 
 // ---- Choosing a backend -----------------------------------------------------------------------
 

@@ -161,7 +161,8 @@ unsigned LinkProgram(const char* name, const char* vertex, const char* fragment)
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    LogError("Render", std::string("the ") + name + " shader did not link: " + InfoLog(program, true));
+    LogError("Render",
+             std::string("the ") + name + " shader did not link: " + InfoLog(program, true));
     glDeleteProgram(program);
     return 0;
   }

@@ -12,9 +12,15 @@ Light* Light::active() {
   return nullptr;
 }
 
-glm::vec3 Light::direction() const { return transform().forward(); }
+glm::vec3 Light::direction() const {
+  return transform().forward();
+}
 
-void Light::OnEnable() { LiveList<Light>::Add(this); }
-void Light::OnDisable() { LiveList<Light>::Remove(this); }
+void Light::OnEnable() {
+  LiveList<Light>::Add(this);
+}
+void Light::OnDisable() {
+  LiveList<Light>::Remove(this);
+}
 
 }  // namespace engine

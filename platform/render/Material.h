@@ -14,8 +14,7 @@ namespace engine {
 
 class Material {
  public:
-  static std::shared_ptr<Material> Create(glm::vec4 color = glm::vec4(1.0f),
-                                          std::string name = {});
+  static std::shared_ptr<Material> Create(glm::vec4 color = glm::vec4(1.0f), std::string name = {});
   // The material renderers fall back to when they have none: plain white.
   static const std::shared_ptr<Material>& Default();
 

@@ -77,7 +77,7 @@ void Mesh::RecalculateBounds() {
     lo = glm::min(lo, v);
     hi = glm::max(hi, v);
   }
-  bounds_ = Bounds::FromMinMax(lo, hi);
+  bounds_ = BoundsFromMinMax(lo, hi);
 }
 
 bool Mesh::IsValid() const {

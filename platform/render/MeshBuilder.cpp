@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-float Cross2(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross2(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(std::span<const glm::vec2> pts) {
   float area = 0.0f;
@@ -71,7 +73,8 @@ std::vector<uint32_t> TriangulatePolygon(std::span<const glm::vec2> outline) {
     }
     if (!clipped) {
       // Only a self-touching outline gets here; a fan keeps the face closed.
-      for (size_t i = 1; i + 1 < ring.size(); ++i) out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
+      for (size_t i = 1; i + 1 < ring.size(); ++i)
+        out.insert(out.end(), {ring[0], ring[i], ring[i + 1]});
       return out;
     }
   }
@@ -102,8 +105,8 @@ void MeshBuilder::AddPolygon(std::span<const glm::vec3> points) {
   glm::vec3 normal(0.0f);
   for (size_t i = 0; i < points.size(); ++i) {
     const glm::vec3 p = points[i], q = points[(i + 1) % points.size()];
-    normal += glm::vec3((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x),
-                        (p.x - q.x) * (p.y + q.y));
+    normal +=
+        glm::vec3((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
   }
   if (glm::length(normal) < 1e-12f) return;
   normal = glm::normalize(normal);
@@ -111,7 +114,8 @@ void MeshBuilder::AddPolygon(std::span<const glm::vec3> points) {
   const glm::vec3 u = glm::normalize(glm::cross(helper, normal));
   const glm::vec3 v = glm::cross(normal, u);
   std::vector<glm::vec2> flat(points.size());
-  for (size_t i = 0; i < points.size(); ++i) flat[i] = {glm::dot(points[i], u), glm::dot(points[i], v)};
+  for (size_t i = 0; i < points.size(); ++i)
+    flat[i] = {glm::dot(points[i], u), glm::dot(points[i], v)};
   glm::vec2 lo = flat[0], hi = flat[0];
   for (auto p : flat) {
     lo = glm::min(lo, p);

@@ -30,7 +30,9 @@ std::array<Face, 6> BoxFaces() {
 }
 
 // The half extent of `half` along a signed unit axis.
-float Along(glm::vec3 axis, glm::vec3 half) { return glm::dot(glm::abs(axis), half); }
+float Along(glm::vec3 axis, glm::vec3 half) {
+  return glm::dot(glm::abs(axis), half);
+}
 
 }  // namespace
 
@@ -97,8 +99,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int s
   segments = std::max(segments, 3);
   const float h = height * 0.5f;
   // Repeated rim points keep the cap edges hard.
-  const glm::vec2 profile[] = {{0, -h}, {radius, -h}, {radius, -h},
-                               {radius, h}, {radius, h}, {0, h}};
+  const glm::vec2 profile[] = {{0, -h},     {radius, -h}, {radius, -h},
+                               {radius, h}, {radius, h},  {0, h}};
   MeshBuilder b;
   b.AddLathe(profile, segments);
   return b.Build("Cylinder");
@@ -110,8 +112,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
   std::vector<glm::vec2> profile;
   for (int k = 0; k <= rings; ++k) {
     const float theta = glm::pi<float>() * static_cast<float>(k) / static_cast<float>(rings);
-    profile.push_back({k == 0 || k == rings ? 0.0f : radius * std::sin(theta),
-                       -radius * std::cos(theta)});
+    profile.push_back(
+        {k == 0 || k == rings ? 0.0f : radius * std::sin(theta), -radius * std::cos(theta)});
   }
   MeshBuilder b;
   b.AddLathe(profile, segments);

@@ -22,10 +22,14 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
 
 Bounds MeshRenderer::bounds() const {
   if (!mesh_) return {transform().position(), glm::vec3(0.0f)};
-  return mesh_->bounds().Transformed(transform().localToWorldMatrix());
+  return TransformBounds(mesh_->bounds(), transform().localToWorldMatrix());
 }
 
-void MeshRenderer::OnEnable() { LiveList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { LiveList<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+  LiveList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+  LiveList<MeshRenderer>::Remove(this);
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void NullRenderer::BeginFrame(int /*width*/, int /*height*/) { frame_ = {}; }
+void NullRenderer::BeginFrame(int /*width*/, int /*height*/) {
+  frame_ = {};
+}
 
 void NullRenderer::Touch(const std::shared_ptr<const Mesh>& mesh) {
   auto& entry = meshes_.Acquire(mesh);

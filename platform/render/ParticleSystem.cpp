@@ -194,6 +194,8 @@ void ParticleSystem::OnEnable() {
   if (settings.playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { LiveList<ParticleSystem>::Remove(this); }
+void ParticleSystem::OnDisable() {
+  LiveList<ParticleSystem>::Remove(this);
+}
 
 }  // namespace engine

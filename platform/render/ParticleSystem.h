@@ -30,7 +30,7 @@ struct GradientKey {
 
 // Linear blend between keys sorted by time; no keys means white.
 struct ColorGradient {
-  std::vector<GradientKey> keys;
+  std::vector<GradientKey> keys{};
   glm::vec4 Evaluate(float t) const;
 };
 
@@ -60,26 +60,26 @@ struct ParticleSettings {
   ParticleSpace simulationSpace = ParticleSpace::Local;
 
   float rateOverTime = 10.0f;  // particles per second while emitting
-  std::vector<ParticleBurst> bursts;
+  std::vector<ParticleBurst> bursts{};
 
   ParticleShape shape = ParticleShape::Cone;
   float shapeAngle = 25.0f;  // cone half angle, degrees
   float shapeRadius = 1.0f;
 
-  ColorGradient colorOverLifetime;  // multiplies the start colour
+  ColorGradient colorOverLifetime{};  // multiplies the start colour
   float sizeOverLifetimeStart = 1.0f;
   float sizeOverLifetimeEnd = 1.0f;
 
-  std::shared_ptr<Texture> texture;  // null: a soft round spot
+  std::shared_ptr<Texture> texture{};  // null: a soft round spot
   bool additive = false;
 };
 
 struct Particle {
   glm::vec3 position;  // in the simulation space
   glm::vec3 velocity;
-  glm::vec4 color;     // start colour
-  float size;          // start size
-  float rotation;      // degrees
+  glm::vec4 color;  // start colour
+  float size;       // start size
+  float rotation;   // degrees
   float age;
   float lifetime;
 };

@@ -29,8 +29,8 @@ namespace engine {
 struct RenderSystem::Candidate {
   glm::mat4 model;
   Bounds bounds;
-  const std::shared_ptr<Mesh>* mesh;         // points into the component (or quad_)
-  const std::shared_ptr<Texture>* texture;   // never null
+  const std::shared_ptr<Mesh>* mesh;        // points into the component (or quad_)
+  const std::shared_ptr<Texture>* texture;  // never null
   glm::vec4 color;
   glm::vec4 params;
   glm::vec4 uvRect;
@@ -55,7 +55,9 @@ RenderSystem* RenderSystem::Find() {
   return World::HasCurrent() ? World::Current().GetSystem<RenderSystem>() : nullptr;
 }
 
-glm::ivec2 RenderSystem::screenSize() const { return window_ ? window_->size() : screenSize_; }
+glm::ivec2 RenderSystem::screenSize() const {
+  return window_ ? window_->size() : screenSize_;
+}
 
 int Screen::width() {
   const RenderSystem* system = RenderSystem::Find();
@@ -76,7 +78,7 @@ void RenderSystem::Collect(const World& world) {
     const Material& m = r->sharedMaterial() ? *r->sharedMaterial() : *Material::Default();
     Candidate c;
     c.model = r->transform().localToWorldMatrix();
-    c.bounds = r->mesh()->bounds().Transformed(c.model);
+    c.bounds = TransformBounds(r->mesh()->bounds(), c.model);
     c.mesh = &r->mesh();
     c.texture = m.mainTexture() ? &m.mainTexture() : &Texture::White();
     c.color = m.color();
@@ -99,9 +101,10 @@ void RenderSystem::Collect(const World& world) {
     if (s->flipY()) std::swap(uv.y, uv.w);
     const glm::vec2 offset = (glm::vec2(0.5f) - sprite.pivot) * size;
     Candidate c;
-    c.model = glm::scale(glm::translate(s->transform().localToWorldMatrix(), glm::vec3(offset, 0.0f)),
-                         glm::vec3(size, 1.0f));
-    c.bounds = quad_->bounds().Transformed(c.model);
+    c.model =
+        glm::scale(glm::translate(s->transform().localToWorldMatrix(), glm::vec3(offset, 0.0f)),
+                   glm::vec3(size, 1.0f));
+    c.bounds = TransformBounds(quad_->bounds(), c.model);
     c.mesh = &quad_;
     c.texture = &sprite.texture;
     c.color = s->color();
@@ -125,7 +128,7 @@ void RenderSystem::Collect(const World& world) {
     c.model = glm::scale(
         glm::translate(t->transform().localToWorldMatrix(), glm::vec3(t->AnchorOffset(), 0.0f)),
         glm::vec3(size, 1.0f));
-    c.bounds = quad_->bounds().Transformed(c.model);
+    c.bounds = TransformBounds(quad_->bounds(), c.model);
     c.mesh = &quad_;
     c.texture = &texture;
     c.color = t->color();
@@ -315,14 +318,16 @@ void RenderSystem::Render() {
 
 // ---- Screenshots ----------------------------------------------------------------------------
 
-void RenderSystem::RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+void RenderSystem::RequestScreenshot(std::string path) {
+  screenshotPath_ = std::move(path);
+}
 
 void RenderSystem::TakeScreenshot() {
   const std::string path = std::move(screenshotPath_);
   screenshotPath_.clear();
   if (!renderer_->drawsPixels()) {
-    LogWarning("Render", "no screenshot in a headless run (no pixels are drawn): " + path +
-                             " not written");
+    LogWarning("Render",
+               "no screenshot in a headless run (no pixels are drawn): " + path + " not written");
     return;
   }
   int width = 0, height = 0;

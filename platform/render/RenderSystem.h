@@ -27,8 +27,8 @@ class Window;
 
 struct RenderSettings {
   glm::vec3 ambientLight{0.38f, 0.40f, 0.45f};
-  // The sun used while no Light component is live: from above, behind the default camera's
-  // left shoulder.
+  // The sun used while no Light component is live: from the upper right, behind a camera
+  // that looks along +Z.
   glm::vec3 defaultLightDirection{-0.32f, -0.766f, 0.557f};
   glm::vec3 defaultLightColor{1.0f, 0.957f, 0.839f};
 };

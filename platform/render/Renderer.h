@@ -30,7 +30,7 @@ struct LightSetup {
 struct InstanceData {
   glm::mat4 model;
   glm::vec4 color;
-  glm::vec4 params;  // specular strength, shininess, unlit (0 or 1), unused
+  glm::vec4 params;                          // specular strength, shininess, unlit (0 or 1), unused
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // the mesh's uvs map onto (u0, v0)..(u1, v1)
 };
 

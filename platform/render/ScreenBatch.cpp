@@ -49,12 +49,12 @@ void ScreenBatch::DrawQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], g
   if (color.w <= 0.0f) return;
   const std::shared_ptr<Texture>& tex = texture ? texture : Texture::White();
 
-  const bool sameAsLast = !commands_.empty() && commands_.back().texture == tex &&
-                          commands_.back().clipped == clipped &&
-                          (!clipped || (commands_.back().clip.x == clip.x &&
-                                        commands_.back().clip.y == clip.y &&
-                                        commands_.back().clip.width == clip.width &&
-                                        commands_.back().clip.height == clip.height));
+  const bool sameAsLast =
+      !commands_.empty() && commands_.back().texture == tex &&
+      commands_.back().clipped == clipped &&
+      (!clipped ||
+       (commands_.back().clip.x == clip.x && commands_.back().clip.y == clip.y &&
+        commands_.back().clip.width == clip.width && commands_.back().clip.height == clip.height));
   if (!sameAsLast) {
     commands_.push_back({tex, clipped, clip, static_cast<uint32_t>(indices_.size()), 0});
   }

@@ -13,12 +13,12 @@
 namespace engine {
 
 struct Sprite {
-  std::shared_ptr<Texture> texture;
+  std::shared_ptr<Texture> texture{};
   glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // (u0, v0, u1, v1), v up from the bottom row
   float pixelsPerUnit = 100.0f;
-  glm::vec2 pivot{0.5f, 0.5f};        // normalised, from the bottom-left
-  glm::vec4 border{0.0f};             // left, bottom, right, top in pixels
-  std::string name;
+  glm::vec2 pivot{0.5f, 0.5f};  // normalised, from the bottom-left
+  glm::vec4 border{0.0f};       // left, bottom, right, top in pixels
+  std::string name{};
 
   static Sprite FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f) {
     Sprite sprite;

@@ -10,7 +10,11 @@ glm::vec2 SpriteRenderer::size() const {
   return sprite_.pixelSize() / sprite_.pixelsPerUnit;
 }
 
-void SpriteRenderer::OnEnable() { LiveList<SpriteRenderer>::Add(this); }
-void SpriteRenderer::OnDisable() { LiveList<SpriteRenderer>::Remove(this); }
+void SpriteRenderer::OnEnable() {
+  LiveList<SpriteRenderer>::Add(this);
+}
+void SpriteRenderer::OnDisable() {
+  LiveList<SpriteRenderer>::Remove(this);
+}
 
 }  // namespace engine

@@ -41,7 +41,8 @@ const std::shared_ptr<Texture>& TextMesh::RenderedTexture() {
 
 glm::vec2 TextMesh::renderedSize() const {
   if (!texture_) return glm::vec2(0.0f);
-  const float height = characterSize_ * static_cast<float>(texture_->height()) / renderedLineHeight_;
+  const float height =
+      characterSize_ * static_cast<float>(texture_->height()) / renderedLineHeight_;
   return {height * static_cast<float>(texture_->width()) / static_cast<float>(texture_->height()),
           height};
 }
@@ -54,7 +55,11 @@ glm::vec2 TextMesh::AnchorOffset() const {
           static_cast<float>(row - 1) * size.y * 0.5f};
 }
 
-void TextMesh::OnEnable() { LiveList<TextMesh>::Add(this); }
-void TextMesh::OnDisable() { LiveList<TextMesh>::Remove(this); }
+void TextMesh::OnEnable() {
+  LiveList<TextMesh>::Add(this);
+}
+void TextMesh::OnDisable() {
+  LiveList<TextMesh>::Remove(this);
+}
 
 }  // namespace engine

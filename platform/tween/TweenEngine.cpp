@@ -1,5 +1,5 @@
-// TweenEngine: the pool, the frame step and the operations behind the handles and the Tweens
-// facade. How one tween or sequence moves lives in TweenPlayback.cpp.
+// TweenEngine: the pool and the operations behind the handles and the Tweens facade. The frame
+// step and how one tween or sequence moves live in TweenPlayback.cpp.
 
 #include "platform/tween/TweenEngine.h"
 
@@ -93,20 +93,6 @@ const TweenSlot* TweenEngine::Find(const TweenHandle& handle) const {
 }
 
 // ---- Frame -------------------------------------------------------------------------------
-
-void TweenEngine::Advance(float scaledDelta, float unscaledDelta) {
-  const int64_t frame = world_.clock().frameCount();
-  // Tweens made from here on (by callbacks) land past `count` and wait for the next frame.
-  const size_t count = active_.size();
-  for (size_t i = 0; i < count; ++i) {
-    TweenSlot& t = Slot(active_[i]);
-    if (!t.playing || t.bornFrame == frame) continue;
-    const float dt = t.unscaled ? unscaledDelta : scaledDelta;
-    if (dt <= 0.0f) continue;
-    Step(t, dt);
-  }
-  Collect();
-}
 
 void TweenEngine::Collect() {
   if (!dirty_) return;

@@ -103,6 +103,7 @@ class TweenEngine {
   int KillTarget(const void* target, bool complete, bool all);
 
   // Playback (TweenPlayback.cpp).
+  bool StepWithinLoop(detail::TweenSlot& t, double dt);
   void Step(detail::TweenSlot& t, double dt);
   bool Startup(detail::TweenSlot& t);
   // Moves `t` to a loop and position; true when it completed and should auto-kill.

@@ -1,17 +1,18 @@
-// TweenEngine playback: how one tween or sequence moves. The rules are the tweening library's:
+// TweenEngine playback: the frame step and how one tween or sequence moves. The rules are the
+// tweening library's:
+//   Advance       every playing top-level tween, in creation order; most take StepWithinLoop
 //   Step          the frame's delta through the delay, then into loops and a position
 //   Startup       reads the start value (after the delay) and works out the change
 //   Goto          sets loop and position, applies the value, then OnStart / OnUpdate /
 //                 OnStepComplete / OnComplete; true when the tween completed and auto-kills
-//   ApplySequence plays the sequence's timeline between the old and the new position, one
-//                 cycle per loop crossed, with nested tweens moved backwards for Yoyo and
-//                 rewound for Restart
+// Sequences play their timelines in SequencePlayback.cpp.
 // User code (setters, callbacks) may kill, complete or rewind the tween it belongs to; every
 // move bumps gotoStamp, so the outer call notices and stops instead of firing stale callbacks.
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
@@ -93,6 +94,20 @@ glm::vec4 ShortestChange(glm::vec4 start, glm::vec4 end) {
   return change;
 }
 
+// Where the current loop starts: Incremental loops stack whole changes on the start. Computed in
+// double, and for rotations wrapped to a turn, so an endless incremental spin keeps its precision.
+glm::vec4 LoopStart(const TweenSlot& t, int increments) {
+  if (increments == 0) return t.start;
+  glm::vec4 base;
+  for (int lane = 0; lane < 4; ++lane) {
+    double v =
+        static_cast<double>(t.start[lane]) + static_cast<double>(t.change[lane]) * increments;
+    if (t.valueKind == ValueKind::Rotation) v = std::fmod(v, 360.0);
+    base[lane] = static_cast<float>(v);
+  }
+  return base;
+}
+
 }  // namespace
 
 bool TweenEngine::ReadValue(TweenSlot& t, glm::vec4& out) {
@@ -143,6 +158,56 @@ bool TweenEngine::WriteValue(TweenSlot& t, const glm::vec4& value) {
   return false;
 }
 
+void TweenEngine::Advance(float scaledDelta, float unscaledDelta) {
+  const int64_t frame = world_.clock().frameCount();
+  // Tweens made from here on (by callbacks) land past `count` and wait for the next frame.
+  const size_t count = active_.size();
+  for (size_t i = 0; i < count; ++i) {
+    TweenSlot& t = Slot(active_[i]);
+    if (!t.playing || t.bornFrame == frame) continue;
+    const float dt = t.unscaled ? unscaledDelta : scaledDelta;
+    if (dt <= 0.0f) continue;
+    if (!StepWithinLoop(t, dt)) Step(t, dt);
+  }
+  Collect();
+}
+
+// Most frames of a running tween stay inside its current loop: no start, loop end or completion
+// to handle. This is Goto's path for that case without the bookkeeping, kept small so the frame
+// loop costs about an ease and a setter call per tween. False: the frame needs the full Step.
+inline bool TweenEngine::StepWithinLoop(TweenSlot& t, double dt) {
+  if (!t.steady || !t.delayComplete) return false;
+  const double reached = t.position + dt;
+  if (reached + kEpsilon >= t.duration || (t.hasGuard && !t.guard)) return false;
+  t.position = reached;
+  const uint32_t stamp = ++t.gotoStamp;
+  const bool inverse = t.loopType == LoopType::Yoyo && (t.completedLoops & 1) != 0;
+  const double at = inverse ? t.duration - reached : reached;
+  const float eased =
+      Evaluate(t.ease, static_cast<float>(at * t.inverseDuration), t.overshoot, t.period);
+  const int increments = t.loopType == LoopType::Incremental ? t.completedLoops : 0;
+  if (t.valueKind == ValueKind::Float) {
+    try {
+      std::get_if<Access<float>>(&t.access)->set(
+          t.start.x + t.change.x * (static_cast<float>(increments) + eased));
+    } catch (const std::exception& e) {
+      LogThrow("a tween setter", &e);
+      KillSlot(t, false);
+      return true;
+    } catch (...) {
+      LogThrow("a tween setter", nullptr);
+      KillSlot(t, false);
+      return true;
+    }
+  } else if (!WriteValue(t, LoopStart(t, increments) + t.change * eased)) {
+    return true;
+  }
+  // Not when the setter killed or moved its own tween: that move had its own callbacks.
+  if (t.alive && t.gotoStamp == stamp && (t.callbacks & detail::kOnUpdate))
+    Call(t.onUpdate, "OnUpdate");
+  return true;
+}
+
 void TweenEngine::Step(TweenSlot& t, double dt) {
   t.locked = true;
   if (!t.delayComplete) {
@@ -155,23 +220,6 @@ void TweenEngine::Step(TweenSlot& t, double dt) {
     t.elapsedDelay = t.delay;
     t.delayComplete = true;
     dt = std::max(0.0, elapsed - t.delay);
-  }
-  if (t.kind == TweenKind::Tweener && t.startupDone && t.playedOnce) {
-    const double reached = t.position + dt;
-    if (reached + kEpsilon < t.duration) {
-      // The common frame: still inside the current loop, so no start, loop end or completion
-      // to handle; the same as Goto's path for it, without the bookkeeping.
-      if (t.hasGuard && !t.guard) {
-        KillSlot(t, false);
-        return;
-      }
-      ++t.gotoStamp;
-      t.position = reached;
-      const bool inverse = t.loopType == LoopType::Yoyo && t.completedLoops % 2 != 0;
-      if (ApplyTweener(t, inverse) && t.alive && (t.callbacks & detail::kOnUpdate))
-        Call(t.onUpdate, "OnUpdate");
-      return;
-    }
   }
   int toLoops = t.completedLoops;
   double toPosition = 0.0;
@@ -212,6 +260,7 @@ bool TweenEngine::Startup(TweenSlot& t) {
     return true;
   }
   if (!t.startSet && !ReadValue(t, t.start)) return false;
+  t.inverseDuration = t.duration > 0.0 ? 1.0 / t.duration : 0.0;
   if (t.relative) t.end += t.start;
   if (t.valueKind == ValueKind::Rotation && t.rotateMode == RotateMode::Fast && !t.relative) {
     t.change = ShortestChange(t.start, t.end);
@@ -237,6 +286,9 @@ bool TweenEngine::Goto(TweenSlot& t, double toPosition, int toLoops, Mode mode) 
     }
   }
 
+  // Top-level tweeners that have started may take the short path from now on.
+  t.steady = t.kind == TweenKind::Tweener && t.playedOnce && t.parent == detail::kNoSlot &&
+             t.duration > 0.0;
   const double prevPosition = t.position;
   const int prevLoops = t.completedLoops;
   const bool wasComplete = t.complete;
@@ -283,7 +335,7 @@ bool TweenEngine::ApplyTweener(TweenSlot& t, bool inverse) {
   float eased;
   if (t.duration > 0.0) {
     const double at = inverse ? t.duration - t.position : t.position;
-    eased = Evaluate(t.ease, static_cast<float>(at / t.duration), t.overshoot, t.period);
+    eased = Evaluate(t.ease, static_cast<float>(at * t.inverseDuration), t.overshoot, t.period);
   } else {
     eased = t.complete || t.completedLoops > 0 ? 1.0f : 0.0f;
   }
@@ -302,126 +354,7 @@ bool TweenEngine::ApplyTweener(TweenSlot& t, bool inverse) {
     // The common case without vector work.
     return WriteValue(t, glm::vec4(t.start.x + t.change.x * progress, 0.0f, 0.0f, 0.0f));
   }
-  return WriteValue(t, t.start + t.change * progress);
-}
-
-void TweenEngine::GotoNested(TweenSlot& t, double to, bool forward, Mode mode) {
-  t.playing = false;
-  t.delayComplete = true;
-  t.elapsedDelay = t.delay;
-  int toLoops;
-  double toPosition;
-  if (t.duration <= 0.0) {
-    toLoops = forward ? t.loops : 0;
-    toPosition = 0.0;
-  } else {
-    const double loops = std::floor((to + kEpsilon) / t.duration);
-    toLoops = static_cast<int>(std::clamp(loops, 0.0, static_cast<double>(t.loops)));
-    toPosition = std::max(0.0, to - toLoops * t.duration);
-    if (toLoops >= t.loops) {
-      toLoops = t.loops;
-      toPosition = t.duration;
-    }
-  }
-  Goto(t, toPosition, toLoops, mode);  // nested tweens never auto-kill
-}
-
-bool TweenEngine::ApplySequence(TweenSlot& s, double prevPosition, int prevLoops, int steps,
-                                bool inverse, Mode mode) {
-  const double d = s.duration;
-  const uint32_t stamp = s.gotoStamp;
-  double prevPos = prevPosition;
-  double newPos = s.position;
-  if (s.ease != Ease::Linear && d > 0.0) {
-    prevPos = d * Evaluate(s.ease, static_cast<float>(prevPos / d), s.overshoot, s.period);
-    newPos = d * Evaluate(s.ease, static_cast<float>(newPos / d), s.overshoot, s.period);
-  }
-  bool prevInverse =
-      s.loopType == LoopType::Yoyo && (prevPos < d ? prevLoops % 2 != 0 : prevLoops % 2 == 0);
-  double from;
-  if (steps > 0 && mode == Mode::Update) {
-    // Finish every loop crossed since the last advance, firing what lies on the way.
-    double to = 0.0;
-    from = prevPos;
-    for (int cycle = 0; cycle < steps; ++cycle) {
-      if (cycle > 0) {
-        from = to;
-      } else if (prevInverse) {
-        from = d - from;
-      }
-      to = prevInverse ? 0.0 : d;
-      if (!ApplyCycle(s, from, to, mode, inverse, prevInverse)) return false;
-      if (s.gotoStamp != stamp) return s.alive;  // a callback moved the sequence itself
-      if (s.loopType == LoopType::Yoyo) prevInverse = !prevInverse;
-    }
-    if (s.complete) return true;
-    from = inverse ? d : 0.0;
-    // A Restart loop puts every nested tween back at its start before playing on.
-    if (s.loopType == LoopType::Restart && to > 0.0) {
-      if (!ApplyCycle(s, d, 0.0, Mode::Goto, false, false)) return false;
-      if (s.gotoStamp != stamp) return s.alive;
-    }
-  } else {
-    if (steps > 0 && s.loopType == LoopType::Yoyo && steps % 2 != 0) {
-      prevInverse = !prevInverse;
-      prevPos = d - prevPos;
-    }
-    from = inverse ? d - prevPos : prevPos;
-  }
-  return ApplyCycle(s, from, inverse ? d - newPos : newPos, mode, inverse, prevInverse);
-}
-
-bool TweenEngine::ApplyCycle(TweenSlot& s, double from, double to, Mode mode, bool inverse,
-                             bool prevInverse) {
-  const uint32_t stamp = s.gotoStamp;
-  auto moved = [&] { return !s.alive || s.gotoStamp != stamp; };
-  const size_t count = s.items.size();
-  if (to < from) {
-    for (size_t k = count; k-- > 0;) {
-      if (moved()) return s.alive;
-      const detail::SequenceItem& item = s.items[k];
-      if (item.end < to || item.start > from) continue;
-      if (item.slot == detail::kNoSlot) {
-        if (mode == Mode::Update && prevInverse && item.callback)
-          Call(item.callback, "a sequence callback");
-        continue;
-      }
-      TweenSlot* nested = FindSlot(item.slot, item.serial);
-      if (!nested || !nested->startupDone) continue;  // never started: nothing to take back
-      GotoNested(*nested, std::max(0.0, to - item.start), false, mode);
-      if (!nested->alive) OnNestedFailed(s);
-    }
-  } else {
-    for (size_t k = 0; k < count; ++k) {
-      if (moved()) return s.alive;
-      const detail::SequenceItem& item = s.items[k];
-      if (item.start > to || (item.start > 0.0 && item.end <= from) ||
-          (item.start <= 0.0 && item.end < from))
-        continue;
-      if (item.slot == detail::kNoSlot) {
-        if (mode == Mode::Update && !inverse && !prevInverse && item.callback)
-          Call(item.callback, "a sequence callback");
-        continue;
-      }
-      TweenSlot* nested = FindSlot(item.slot, item.serial);
-      if (!nested) continue;
-      double gotoPos = std::max(0.0, to - item.start);
-      // Passing a tween's end always lands it exactly there, so its OnComplete fires.
-      if (to >= item.end) gotoPos = std::max(gotoPos, item.end - item.start);
-      GotoNested(*nested, gotoPos, true, mode);
-      if (!nested->alive) OnNestedFailed(s);
-    }
-  }
-  return s.alive;
-}
-
-void TweenEngine::OnNestedFailed(TweenSlot& s) {
-  // Like the library: a sequence goes on without a failed tween unless nothing is left.
-  if (!s.alive) return;
-  for (const auto& item : s.items) {
-    if (item.slot == detail::kNoSlot || FindSlot(item.slot, item.serial)) return;
-  }
-  KillSlot(s, false);
+  return WriteValue(t, LoopStart(t, increments) + t.change * eased);
 }
 
 }  // namespace engine

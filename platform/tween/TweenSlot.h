@@ -56,18 +56,17 @@ struct SequenceItem {
 };
 
 struct TweenSlot {
-  // ---- Read every frame.
-  uint64_t serial = 0;  // 0 while the slot is free; never reused by another tween
+  // ---- Read every frame, in the order the frame loop reads them (the first three cache lines).
   int64_t bornFrame = 0;
-  double position = 0.0;  // within the current loop, 0..duration
-  double elapsedDelay = 0.0;
-  double duration = 0.0;  // one loop
-  double delay = 0.0;
-  int32_t loops = 1;  // -1: endless
+  double position = 0.0;         // within the current loop, 0..duration
+  double duration = 0.0;         // one loop
+  double inverseDuration = 0.0;  // set at startup; multiplying beats dividing every frame
+  glm::vec4 start{0.0f};
+  glm::vec4 change{0.0f};
   int32_t completedLoops = 0;
-  uint32_t index = kNoSlot;
-  uint32_t parent = kNoSlot;  // the sequence holding this tween
-  uint32_t gotoStamp = 0;     // bumped by every move, so a callback that moves the tween is noticed
+  uint32_t gotoStamp = 0;  // bumped by every move, so a callback that moves the tween is noticed
+  float overshoot = kDefaultOvershoot;
+  float period = 0.0f;
   TweenKind kind = TweenKind::Tweener;
   ValueKind valueKind = ValueKind::Float;
   Ease ease = kDefaultEase;
@@ -76,25 +75,28 @@ struct TweenSlot {
   uint8_t callbacks = 0;
   bool alive = false;
   bool playing = false;  // implies alive
-  bool locked = false;   // advanced once or nested: delay, loops and nesting are fixed
-  bool startupDone = false;
+  bool steady = false;   // a started top-level tweener: frames inside a loop take the short path
   bool delayComplete = true;
+  bool unscaled = false;
+  bool hasGuard = false;
+  bool locked = false;  // advanced once or nested: delay, loops and nesting are fixed
+  bool startupDone = false;
   bool playedOnce = false;
   bool complete = false;
   bool sequenced = false;
   bool autoKill = true;
-  bool unscaled = false;
   bool relative = false;
   bool startSet = false;
-  bool hasGuard = false;
-  float overshoot = kDefaultOvershoot;
-  float period = 0.0f;
-  glm::vec4 start{0.0f};
-  glm::vec4 change{0.0f};
-  ValueAccess access;  // right after the values, so a frame's work stays in three cache lines
-  glm::vec4 end{0.0f};
+  ValueAccess access;
 
-  // ---- Read by group operations and callbacks.
+  // ---- Read at loop ends, by handles and group operations.
+  uint64_t serial = 0;  // 0 while the slot is free; never reused by another tween
+  double elapsedDelay = 0.0;
+  double delay = 0.0;
+  int32_t loops = 1;  // -1: endless
+  uint32_t index = kNoSlot;
+  uint32_t parent = kNoSlot;  // the sequence holding this tween
+  glm::vec4 end{0.0f};
   const void* target = nullptr;
   Ref<Object> guard;  // when set, the tween dies quietly once this object is destroyed
   int intId = 0;

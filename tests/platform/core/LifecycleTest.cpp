@@ -10,7 +10,12 @@ namespace {
 using engine::GameObject;
 using Calls = std::vector<std::string>;
 
-class LifecycleTest : public test::EngineTest {
+// The journal must outlive the world, whose teardown still records OnDisable and OnDestroy.
+struct JournalFirst {
+  test::Journal journal;
+};
+
+class LifecycleTest : protected JournalFirst, public test::EngineTest {
  protected:
   // Most frames at 60 fps carry a 0.02 s step; tests about other hooks leave those out.
   Calls TakeWithoutFixed() {
@@ -18,7 +23,6 @@ class LifecycleTest : public test::EngineTest {
     std::erase_if(calls, [](const std::string& c) { return c.ends_with(".FixedUpdate"); });
     return calls;
   }
-  test::Journal journal;
 };
 
 TEST_F(LifecycleTest, FirstFramesRunHooksInEngineOrder) {
@@ -106,7 +110,7 @@ TEST_F(LifecycleTest, RefToAComponentReadsNullOnceItsObjectIsDestroyed) {
   StepFrames(1);
   EXPECT_EQ(ref.get(), nullptr);
   EXPECT_FALSE(base);
-  EXPECT_EQ(parent->world().activeScene().rootCount(), 0u);
+  EXPECT_EQ(world.activeScene().rootCount(), 0u);
 }
 
 TEST_F(LifecycleTest, DestroyingOnlyAComponentKeepsItsObject) {

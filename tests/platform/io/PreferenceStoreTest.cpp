@@ -233,8 +233,8 @@ struct BrokenCase {
 void GarbageBytes(const std::filesystem::path& file) {
   std::string garbage(4096, '\0');
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
-  ASSERT_TRUE(engine::WriteFileAtomically(file, garbage));
-  ASSERT_TRUE(engine::WriteFileAtomically(file.string() + "-wal", "not a log"));
+  test::WriteBytes(file, garbage);
+  test::WriteBytes(file.string() + "-wal", "not a log");
 }
 
 void DamagedPages(const std::filesystem::path& file) {

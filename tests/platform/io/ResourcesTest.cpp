@@ -76,9 +76,7 @@ TEST_F(ResourcesTest, NamesMapToFilesByTheFixedExtensionOrder) {
 
 TEST_F(ResourcesTest, LoadReturnsTheFilesBytes) {
   const std::string binary("\x89PNG\0\r\n\x1a\n\0\xff", 11);
-  std::filesystem::remove(root() / "Sprites/knife.png");
-  test::TempFolder unused;
-  ASSERT_TRUE(engine::WriteFileAtomically(root() / "Sprites/knife.png", binary));
+  test::WriteBytes(root() / "Sprites/knife.png", binary);
   EXPECT_EQ(Resources::Load("Sprites/knife"), binary);
   EXPECT_EQ(Resources::Load("Levels/12"), "{\"level\":12}");
 }

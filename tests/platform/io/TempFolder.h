@@ -2,17 +2,23 @@
 // A fresh, uniquely named folder under the system's temp folder, removed with everything in it
 // when the object goes (permissions are put back first, for tests that lock a folder).
 
-#include "platform/io/Files.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace test {
+
+// A plain write: the engine's atomic one syncs to disk, which tests need not wait for.
+inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_TRUE(out.good()) << file;
+}
 
 class TempFolder {
  public:
@@ -42,7 +48,7 @@ class TempFolder {
   std::filesystem::path Write(std::string_view name, std::string_view bytes) const {
     const std::filesystem::path file = path_ / name;
     std::filesystem::create_directories(file.parent_path());
-    EXPECT_TRUE(engine::WriteFileAtomically(file, bytes)) << file;
+    WriteBytes(file, bytes);
     return file;
   }
 

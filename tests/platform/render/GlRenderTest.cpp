@@ -1,6 +1,8 @@
 // Draws real frames into an SDL window (Xvfb in CI) and reads the pixels back. Skipped when
 // DISPLAY is unset or no OpenGL 3.3 window can be had.
 
+#include "support/LogCapture.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -11,7 +13,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindow.h"
 #include "platform/render/TextMesh.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ class GlRenderTest : public ::testing::Test {
     {
       test::LogCapture quiet;
       window_ = SdlWindow::Create(WindowConfig{.title = "knife GL test",
-                                                .size = {kWidth, kHeight},
-                                                .clearColour = {0.0f, 0.0f, 0.0f},
-                                                .vsync = false});
+                                               .size = {kWidth, kHeight},
+                                               .clearColour = {0.0f, 0.0f, 0.0f},
+                                               .vsync = false});
     }
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
     world_ = std::make_unique<World>(WorldConfig{.seed = 7});

@@ -86,16 +86,19 @@ TEST_F(SequenceTest, RestartLoopsReplayTheTimelineAndCompleteOnce) {
   int steps = 0;
   Sequence s = Tweens::NewSequence();
   s.Append(Lane(0, 1.0f, 0.5f))
+      .Append(Lane(1, 1.0f, 0.5f))
       .AppendCallback(Note("callback"))
       .SetLoops(2)
       .OnStepComplete(Count(steps))
       .OnComplete(Note("complete"));
-  StepFrames(31);
+  StepFrames(61);
   EXPECT_EQ(steps, 1);
-  EXPECT_NEAR(v.x, 1.0f / 30.0f, 1e-3f) << "the nested tween went back to its start";
-  StepFrames(29);
+  EXPECT_NEAR(v.x, 1.0f / 30.0f, 1e-3f) << "the first tween went back to its start";
+  EXPECT_EQ(v.y, 0.0f) << "so did the second, before the sequence reaches it again";
+  StepFrames(59);
   EXPECT_EQ(v.x, 1.0f);
-  const std::vector<std::string> expected = {"callback 30", "callback 60", "complete 60"};
+  EXPECT_EQ(v.y, 1.0f);
+  const std::vector<std::string> expected = {"callback 60", "callback 120", "complete 120"};
   EXPECT_EQ(journal, expected);
   EXPECT_EQ(steps, 2);
 }
@@ -157,6 +160,24 @@ TEST_F(SequenceTest, OnlyTheSequenceControlsItsTweens) {
   EXPECT_NEAR(v.x, 0.5f, 1e-3f);
   EXPECT_EQ(Tweens::Kill(&v), 1);
   EXPECT_FALSE(nested.IsActive());
+}
+
+TEST_F(SequenceTest, ASequenceNestsInsideAnother) {
+  Sequence inner = Tweens::NewSequence();
+  inner.Append(Lane(0, 1.0f, 0.25f)).Append(Lane(0, 3.0f, 0.25f));
+  Sequence outer = Tweens::NewSequence();
+  outer.Append(inner).Append(Lane(1, 1.0f, 0.5f)).OnComplete(Note("complete"));
+  EXPECT_FLOAT_EQ(outer.Duration(), 1.0f);
+  StepFrames(15);
+  EXPECT_NEAR(v.x, 1.0f, 1e-5f);
+  StepFrames(15);
+  EXPECT_EQ(v.x, 3.0f);
+  EXPECT_NEAR(v.y, 0.0f, 1e-5f);
+  StepFrames(30);
+  EXPECT_EQ(v.y, 1.0f);
+  const std::vector<std::string> expected = {"complete 60"};
+  EXPECT_EQ(journal, expected);
+  EXPECT_FALSE(inner.IsActive());
 }
 
 TEST_F(SequenceTest, MisuseIsLoggedAndIgnored) {

@@ -1,0 +1,636 @@
+#include "platform/physics/BulletScene.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BodyBuilder.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+namespace engine::detail {
+
+namespace {
+
+// Bodies slower than this (m/s, rad/s) for two seconds fall asleep.
+constexpr btScalar kSleepLinear = 0.1f;
+constexpr btScalar kSleepAngular = 0.1f;
+
+// Compound children carry their own collider's layer; Bullet asks before testing a child pair.
+bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+  const auto* ca = static_cast<const ColliderState*>(a->getUserPointer());
+  const auto* cb = static_cast<const ColliderState*>(b->getUserPointer());
+  if (!ca || !cb || !ca->scene) return true;
+  return ca->scene->GetLayerCollision(ca->layer, cb->layer);
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, const T* value) {
+  auto it = std::find(list.begin(), list.end(), value);
+  if (it != list.end()) list.erase(it);
+}
+
+btTransform ObjectPose(const Transform& t) {
+  return ToBt(t.position(), t.rotation());
+}
+
+void SetPose(btCollisionObject& object, const btTransform& pose) {
+  object.setWorldTransform(pose);
+  object.setInterpolationWorldTransform(pose);
+}
+
+}  // namespace
+
+PoseStamp PoseStamp::Of(const Transform& t) {
+  PoseStamp stamp;
+  if (t.parent()) {
+    stamp.value = t.localToWorldMatrix();  // its last row is (0, 0, 0, 1), unlike a root's
+  } else {
+    const glm::quat r = t.localRotation();
+    stamp.value[0] = glm::vec4(t.localPosition(), 0.0f);
+    stamp.value[1] = glm::vec4(r.x, r.y, r.z, r.w);
+    stamp.value[2] = glm::vec4(t.localScale(), 0.0f);
+  }
+  return stamp;
+}
+
+struct BulletScene::Filter final : btOverlapFilterCallback {
+  explicit Filter(const BulletScene& owner) : scene(&owner) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const auto* a = static_cast<const ProxyInfo*>(o0->getUserPointer());
+    const auto* b = static_cast<const ProxyInfo*>(o1->getUserPointer());
+    return a && b && scene->ProxiesMayTouch(*a, *b);
+  }
+  const BulletScene* scene;
+};
+
+BodyState::BodyState() {
+  btRigidBody::btRigidBodyConstructionInfo construction(1, nullptr, &emptyShape,
+                                                        btVector3(1, 1, 1));
+  construction.m_linearSleepingThreshold = kSleepLinear;
+  construction.m_angularSleepingThreshold = kSleepAngular;
+  body = std::make_unique<btRigidBody>(construction);
+  // We set each body's gravity ourselves; no gyroscopic terms, so a spin about a principal axis
+  // keeps exactly the rate that drag leaves it.
+  body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+  body->setDamping(0, 0);
+  info.body = this;
+  body->setUserPointer(&info);
+}
+
+BulletScene::BulletScene() {
+  matrix_.fill(0xFFFFFFFFu);
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->setGravity(ToBt(gravity_));
+  // Static objects only move when we move them, and then we update their boxes ourselves.
+  world_->setForceUpdateAllAabbs(false);
+  filter_ = std::make_unique<Filter>(*this);
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
+}
+
+BulletScene::~BulletScene() {
+  // Components normally leave first (the World destroys scenes before systems); anything still
+  // listed is let go so that its destructor does not reach back into a dead scene.
+  contacts_.Clear();
+  for (ColliderState* c : colliders_) {
+    RemoveOwnObject(*c);
+    c->registered = false;
+    c->attached = false;
+    c->body = nullptr;
+    c->scene = nullptr;
+  }
+  for (BodyState* b : bodies_) {
+    if (b->inWorld) world_->removeRigidBody(b->body.get());
+    b->body->setCollisionShape(&b->emptyShape);
+    b->compound.reset();
+    b->inWorld = false;
+    b->registered = false;
+    b->scene = nullptr;
+  }
+}
+
+// ---- Registration --------------------------------------------------------------------------
+
+void BulletScene::AddBody(BodyState& body) {
+  if (body.registered) return;
+  body.registered = true;
+  body.dirty = true;
+  bodies_.push_back(&body);
+  attachmentsDirty_ = true;
+}
+
+void BulletScene::RemoveBody(BodyState& body) {
+  if (!body.registered) return;
+  PullBody(body);
+  // Its colliders fall back to a body further up, or become static, at the next resolve.
+  while (!body.solids.empty()) Detach(*body.solids.back()->state_);
+  while (!body.triggers.empty()) Detach(*body.triggers.back()->state_);
+  body.registered = false;
+  EraseValue(bodies_, &body);
+  attachmentsDirty_ = true;
+}
+
+void BulletScene::AddCollider(ColliderState& collider) {
+  if (collider.registered) return;
+  collider.registered = true;
+  colliders_.push_back(&collider);
+  attachmentsDirty_ = true;
+}
+
+void BulletScene::RemoveCollider(ColliderState& collider) {
+  if (!collider.registered) return;
+  Detach(collider);
+  collider.registered = false;
+  EraseValue(colliders_, &collider);
+  contacts_.Forget(*collider.self);
+}
+
+void BulletScene::MarkColliderDirty(ColliderState& collider) {
+  collider.shapeDirty = true;
+  attachmentsDirty_ = true;
+}
+
+BodyState* BulletScene::FindBody(const Collider& collider) {
+  for (const GameObject* go = &collider.gameObject(); go; go = go->parent()) {
+    for (const auto& component : go->components()) {
+      auto* body = dynamic_cast<Rigidbody*>(component.get());
+      if (body && body->state_->registered) return body->state_.get();
+    }
+  }
+  return nullptr;
+}
+
+// ---- Placement -----------------------------------------------------------------------------
+
+void BulletScene::Attach(ColliderState& c, BodyState* body) {
+  c.attached = true;
+  c.body = body;
+  c.attachedAsTrigger = c.self->isTrigger();
+  c.layer = c.self->gameObject().layer();
+  if (body) {
+    if (auto relative = RelativePose(*c.self, *body)) c.localInBody = *relative;
+    if (!c.attachedAsTrigger) {
+      body->solids.push_back(c.self);
+      PullBody(*body);
+      return;
+    }
+    body->triggers.push_back(c.self);
+  }
+  PlaceOwnObject(c);
+}
+
+void BulletScene::Detach(ColliderState& c) {
+  RemoveOwnObject(c);
+  if (BodyState* body = c.body) {
+    if (c.attachedAsTrigger) {
+      EraseValue(body->triggers, c.self);
+    } else {
+      EraseValue(body->solids, c.self);
+      PullBody(*body);
+    }
+  }
+  c.body = nullptr;
+  c.attached = false;
+}
+
+void BulletScene::PlaceOwnObject(ColliderState& c) {
+  btCollisionShape* shape = EnsureShape(c);
+  if (!shape || c.objectInWorld) return;
+  if (!c.object) c.object = std::make_unique<btCollisionObject>();
+  btCollisionObject& object = *c.object;
+  object.setCollisionShape(shape);
+  c.info = ProxyInfo{c.self, c.body, 1u << c.layer, c.attachedAsTrigger};
+  object.setUserPointer(&c.info);
+  int flags = c.attachedAsTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  flags |= c.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  object.setCollisionFlags(flags);
+  object.forceActivationState(c.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  if (c.body && c.body->inWorld) {
+    SetPose(object, c.body->body->getWorldTransform() * c.body->principalInv * c.localInBody);
+  } else {
+    SetPose(object, ShapeWorldPose(c));
+  }
+  c.lastWorld = PoseStamp::Of(c.self->transform());
+  world_->addCollisionObject(&object);
+  c.objectInWorld = true;
+}
+
+void BulletScene::WakeTouching(const btCollisionObject& object) {
+  // Bullet wakes nothing when a support vanishes or moves; a body asleep on it would hang.
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    if (!other) continue;
+    const auto* info = static_cast<const ProxyInfo*>(other->getUserPointer());
+    if (info && info->body && !info->body->kinematicInWorld) info->body->body->activate(true);
+  }
+}
+
+void BulletScene::RemoveOwnObject(ColliderState& c) {
+  if (!c.objectInWorld) return;
+  WakeTouching(*c.object);
+  world_->removeCollisionObject(c.object.get());
+  c.objectInWorld = false;
+}
+
+void BulletScene::PullBody(BodyState& body) {
+  // Out of the world and onto the empty shape first: the compound may point at a shape that is
+  // about to be rebuilt or freed.
+  if (body.inWorld) {
+    WakeTouching(*body.body);
+    world_->removeRigidBody(body.body.get());
+    body.inWorld = false;
+  }
+  body.body->setCollisionShape(&body.emptyShape);
+  body.compound.reset();
+  body.children.clear();
+  body.dirty = true;
+}
+
+btCollisionShape* BulletScene::EnsureShape(ColliderState& c) {
+  const glm::vec3 scale = glm::abs(c.self->transform().lossyScale());
+  if (!c.shapeDirty && c.shapeScale == scale) return c.shape.get();
+  c.shape = c.self->CreateShape(scale);
+  if (c.shape) c.shape->setUserPointer(&c);
+  c.shapeScale = scale;
+  c.shapeDirty = false;
+  return c.shape.get();
+}
+
+void BulletScene::RebuildShape(ColliderState& c) {
+  RemoveOwnObject(c);
+  if (c.body && !c.attachedAsTrigger) PullBody(*c.body);
+  c.shapeDirty = true;
+  EnsureShape(c);
+  if (!c.body || c.attachedAsTrigger) PlaceOwnObject(c);
+}
+
+btTransform BulletScene::ShapeWorldPose(ColliderState& c) {
+  const Transform& t = c.self->transform();
+  return ToBt(t.TransformPoint(c.self->shapeCenter()), t.rotation());
+}
+
+std::optional<btTransform> BulletScene::RelativePose(const Collider& collider,
+                                                     const BodyState& body) const {
+  const GameObject& bodyObject = body.self->gameObject();
+  if (&collider.gameObject() == &bodyObject) {
+    const glm::vec3 offset = bodyObject.transform().lossyScale() * collider.shapeCenter();
+    return btTransform(btQuaternion::getIdentity(), ToBt(offset));
+  }
+  glm::mat4 chain(1.0f);
+  glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
+  for (const GameObject* go = &collider.gameObject(); go != &bodyObject; go = go->parent()) {
+    if (!go) return std::nullopt;
+    const Transform& t = go->transform();
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.localScale());
+    chain = local * chain;
+    turn = t.localRotation() * turn;
+  }
+  const glm::vec3 offset = bodyObject.transform().lossyScale() *
+                           glm::vec3(chain * glm::vec4(collider.shapeCenter(), 1.0f));
+  return btTransform(ToBt(glm::normalize(turn)), ToBt(offset));
+}
+
+void BulletScene::BuildBody(BodyState& b) {
+  Rigidbody& rb = *b.self;
+  PullBody(b);
+  std::vector<MassPart> parts;
+  uint32_t layers = 0;
+  for (Collider* collider : b.solids) {
+    ColliderState& c = *collider->state_;
+    btCollisionShape* shape = EnsureShape(c);
+    if (!shape) continue;
+    if (auto relative = RelativePose(*collider, b)) c.localInBody = *relative;
+    parts.push_back({shape, c.localInBody});
+    b.children.push_back(collider);
+    layers |= 1u << c.layer;
+  }
+  const bool keepAxes = Any(rb.constraints() & RigidbodyConstraints::FreezeRotation);
+  const MassProperties mass = ComputeMassProperties(parts, rb.mass(), keepAxes);
+  b.principal = mass.principal;
+  b.principalInv = mass.principal.inverse();
+  b.inertia = mass.inertia;
+
+  btCollisionShape* shape = &b.emptyShape;
+  if (parts.size() == 1 && parts[0].pose == b.principal) {
+    shape = const_cast<btCollisionShape*>(parts[0].shape);
+  } else if (!parts.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+    for (const MassPart& part : parts)
+      b.compound->addChildShape(b.principalInv * part.pose,
+                                const_cast<btCollisionShape*>(part.shape));
+    shape = b.compound.get();
+  }
+
+  btRigidBody& body = *b.body;
+  body.setCollisionShape(shape);
+  b.info.layerBits = layers;
+  b.kinematicInWorld = rb.isKinematic();
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (b.kinematicInWorld) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setMassProps(rb.mass(), mass.inertia);
+    body.setCollisionFlags(flags);
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+  }
+  ApplyFactors(b);
+  ApplyGravity(b);
+  const Transform& t = rb.transform();
+  SetPose(body, ObjectPose(t) * b.principal);
+  body.updateInertiaTensor();
+  b.lastWorld = PoseStamp::Of(t);
+  world_->addRigidBody(&body);
+  b.inWorld = true;
+  b.dirty = false;
+}
+
+void BulletScene::ApplyGravity(BodyState& b) const {
+  b.body->setGravity(b.self->useGravity() ? ToBt(gravity_) : btVector3(0, 0, 0));
+}
+
+void BulletScene::ApplyFactors(BodyState& b) const {
+  const RigidbodyConstraints c = b.self->constraints();
+  auto free = [c](RigidbodyConstraints flag) { return Any(c & flag) ? btScalar(0) : btScalar(1); };
+  b.body->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                    free(RigidbodyConstraints::FreezePositionY),
+                                    free(RigidbodyConstraints::FreezePositionZ)));
+  b.body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                     free(RigidbodyConstraints::FreezeRotationY),
+                                     free(RigidbodyConstraints::FreezeRotationZ)));
+}
+
+// ---- Per step ------------------------------------------------------------------------------
+
+void BulletScene::DropDestroyed() {
+  // A destroy request takes effect at the end of the frame; the simulation lets go at once so
+  // that later steps of this frame neither collide with the object nor report it.
+  doomedBodies_.clear();
+  doomedColliders_.clear();
+  for (BodyState* b : bodies_)
+    if (b->self->isDestroyRequested()) doomedBodies_.push_back(b);
+  for (ColliderState* c : colliders_)
+    if (c->self->isDestroyRequested()) doomedColliders_.push_back(c);
+  for (BodyState* b : doomedBodies_) RemoveBody(*b);
+  for (ColliderState* c : doomedColliders_) RemoveCollider(*c);
+}
+
+void BulletScene::CheckColliders() {
+  for (ColliderState* c : colliders_) {
+    if (!c->attached) continue;
+    const GameObject& go = c->self->gameObject();
+    if (go.layer() != c->layer) {
+      c->layer = go.layer();
+      if (c->body && !c->attachedAsTrigger) {
+        PullBody(*c->body);
+      } else if (c->objectInWorld) {
+        RemoveOwnObject(*c);  // re-added below so that the pair filter sees the new layer
+        PlaceOwnObject(*c);
+      }
+    }
+    if (glm::abs(go.transform().lossyScale()) != c->shapeScale) c->shapeDirty = true;
+    if (c->body) {
+      const auto relative = RelativePose(*c->self, *c->body);
+      if (!relative) {
+        attachmentsDirty_ = true;  // moved out from under its body
+      } else if (!(*relative == c->localInBody)) {
+        c->localInBody = *relative;
+        if (!c->attachedAsTrigger) c->body->dirty = true;
+      }
+    } else if (c->objectInWorld) {
+      const PoseStamp world = PoseStamp::Of(go.transform());
+      if (!(world == c->lastWorld)) {
+        c->lastWorld = world;
+        WakeTouching(*c->object);
+        SetPose(*c->object, ShapeWorldPose(*c));
+        world_->updateSingleAabb(c->object.get());
+      }
+    }
+  }
+}
+
+void BulletScene::ResolveAttachments() {
+  attachmentsDirty_ = false;
+  for (ColliderState* c : colliders_) {
+    BodyState* wanted = FindBody(*c->self);
+    if (c->attached && c->body == wanted && c->attachedAsTrigger == c->self->isTrigger()) continue;
+    Detach(*c);
+    Attach(*c, wanted);
+  }
+}
+
+void BulletScene::ReAddAll() {
+  for (ColliderState* c : colliders_) {
+    if (!c->objectInWorld) continue;
+    RemoveOwnObject(*c);
+    PlaceOwnObject(*c);
+  }
+  for (BodyState* b : bodies_)
+    if (b->inWorld) PullBody(*b);
+}
+
+void BulletScene::Flush() {
+  DropDestroyed();
+  if (attachmentsDirty_) ResolveAttachments();
+  for (ColliderState* c : colliders_)
+    if (c->attached && c->shapeDirty) RebuildShape(*c);
+  for (BodyState* b : bodies_)
+    if (b->dirty) BuildBody(*b);
+}
+
+void BulletScene::Sync() {
+  DropDestroyed();
+  CheckColliders();
+  if (refilter_) {
+    refilter_ = false;
+    ReAddAll();
+  }
+  Flush();
+  SyncBodies();
+}
+
+void BulletScene::SyncBodies() {
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    btRigidBody& body = *b->body;
+    const Transform& t = b->self->transform();
+    bool moved = false;
+    const PoseStamp world = PoseStamp::Of(t);
+    if (!(world == b->lastWorld)) {  // moved by code: a teleport
+      b->lastWorld = world;
+      SetPose(body, ObjectPose(t) * b->principal);
+      if (!b->kinematicInWorld) body.activate(true);
+      moved = true;
+    }
+    if (b->movePosition || b->moveRotation) {
+      btTransform target = body.getWorldTransform() * b->principalInv;
+      if (b->movePosition) target.setOrigin(ToBt(*b->movePosition));
+      if (b->moveRotation) target.setRotation(ToBt(*b->moveRotation));
+      if (b->kinematicInWorld) {
+        // Only the target: Bullet turns the way from the last pose into the body's velocity.
+        body.setWorldTransform(target * b->principal);
+        b->movedByCode = true;
+      } else {
+        SetPose(body, target * b->principal);
+        body.activate(true);
+      }
+      b->movePosition.reset();
+      b->moveRotation.reset();
+      moved = true;
+    }
+    if (moved) {
+      body.updateInertiaTensor();
+      world_->updateSingleAabb(&body);
+    }
+    const btTransform objectPose = body.getWorldTransform() * b->principalInv;
+    for (Collider* collider : b->triggers) {
+      ColliderState& c = *collider->state_;
+      if (!c.objectInWorld) continue;
+      SetPose(*c.object, objectPose * c.localInBody);
+      world_->updateSingleAabb(c.object.get());
+    }
+  }
+}
+
+void BulletScene::Simulate(float dt) {
+  const btScalar step = dt;
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    btRigidBody& body = *b->body;
+    if (!b->kinematicInWorld) {
+      btVector3 v = body.getLinearVelocity();
+      btVector3 w = body.getAngularVelocity();
+      v += (ToBt(b->pendingForce) * body.getInvMass() + ToBt(b->pendingAcceleration)) * step;
+      w += (body.getInvInertiaTensorWorld() * ToBt(b->pendingTorque) +
+            ToBt(b->pendingAngularAcceleration)) *
+           step;
+      // Bullet masks forces with the factors but integrates velocities as they stand.
+      body.setLinearVelocity(v * body.getLinearFactor());
+      body.setAngularVelocity(w * body.getAngularFactor());
+    }
+    b->pendingForce = b->pendingAcceleration = glm::vec3(0.0f);
+    b->pendingTorque = b->pendingAngularAcceleration = glm::vec3(0.0f);
+    b->preStepVelocity = ToGlm(body.getLinearVelocity());
+    b->preStepOrigin = body.getWorldTransform().getOrigin();
+  }
+
+  world_->stepSimulation(step, 0);
+
+  for (BodyState* b : bodies_) {
+    if (!b->inWorld) continue;
+    btRigidBody& body = *b->body;
+    if (b->kinematicInWorld) {
+      if (b->movedByCode) WriteBack(*b);
+      b->movedByCode = false;
+      continue;
+    }
+    if (!body.isActive()) continue;
+    const Rigidbody& rb = *b->self;
+    const btVector3 w =
+        body.getAngularVelocity() * (btScalar(1) / (btScalar(1) + step * rb.angularDrag()));
+    const btScalar maxSpin = rb.maxAngularVelocity();
+    const btScalar spin = w.length();
+    body.setLinearVelocity(body.getLinearVelocity() *
+                           (btScalar(1) / (btScalar(1) + step * rb.drag())));
+    body.setAngularVelocity(spin > maxSpin ? w * (maxSpin / spin) : w);
+    const btVector3& free = body.getLinearFactor();
+    if (free.x() == 0 || free.y() == 0 || free.z() == 0) {
+      // Solver position corrections must not creep along a frozen axis either.
+      btTransform pose = body.getWorldTransform();
+      btVector3 origin = pose.getOrigin();
+      for (int axis = 0; axis < 3; ++axis)
+        if (free[axis] == 0) origin[axis] = b->preStepOrigin[axis];
+      pose.setOrigin(origin);
+      SetPose(body, pose);
+    }
+    WriteBack(*b);
+  }
+}
+
+void BulletScene::WriteBack(BodyState& b) {
+  const btTransform pose = b.body->getWorldTransform() * b.principalInv;
+  Transform& t = b.self->transform();
+  t.SetPosition(ToGlm(pose.getOrigin()));
+  t.SetRotation(ToGlm(pose.getRotation()));
+  b.lastWorld = PoseStamp::Of(t);
+}
+
+// ---- Settings and lookups ------------------------------------------------------------------
+
+void BulletScene::SetGravity(glm::vec3 gravity) {
+  gravity_ = gravity;
+  world_->setGravity(ToBt(gravity));
+  for (BodyState* b : bodies_) ApplyGravity(*b);
+}
+
+void BulletScene::SetLayerCollision(int a, int b, bool collide) {
+  assert(a >= 0 && a < kLayers && b >= 0 && b < kLayers && "layer out of range");
+  if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return;
+  const uint32_t before = matrix_[a];
+  if (collide) {
+    matrix_[a] |= 1u << b;
+    matrix_[b] |= 1u << a;
+  } else {
+    matrix_[a] &= ~(1u << b);
+    matrix_[b] &= ~(1u << a);
+  }
+  if (matrix_[a] != before) refilter_ = true;  // existing pairs were let in by the old matrix
+}
+
+bool BulletScene::GetLayerCollision(int a, int b) const {
+  if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return false;
+  return (matrix_[a] >> b) & 1u;
+}
+
+bool BulletScene::LayersCollide(uint32_t a, uint32_t b) const {
+  for (; a != 0; a &= a - 1)
+    if (matrix_[std::countr_zero(a)] & b) return true;
+  return false;
+}
+
+bool BulletScene::ProxiesMayTouch(const ProxyInfo& a, const ProxyInfo& b) const {
+  if (a.body == b.body) return false;  // two static objects, or parts of one body
+  if (!a.trigger && !b.trigger) {
+    const bool aDynamic = a.body && !a.body->kinematicInWorld;
+    const bool bDynamic = b.body && !b.body->kinematicInWorld;
+    if (!aDynamic && !bDynamic) return false;  // nothing would move and nothing reports it
+  }
+  return LayersCollide(a.layerBits, b.layerBits);
+}
+
+Collider* BulletScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
+  if (!info) return nullptr;
+  if (info->collider) return info->collider;
+  if (!info->body) return nullptr;
+  const std::vector<Collider*>& children = info->body->children;
+  if (children.size() == 1) return children[0];
+  if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
+    return children[childIndex];
+  return nullptr;
+}
+
+}  // namespace engine::detail

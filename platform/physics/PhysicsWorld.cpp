@@ -1,0 +1,157 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletScene.h"
+#include "platform/physics/Collider.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Bullet needs a finite ray; nothing in a level is this far away.
+constexpr float kLongestRay = 1.0e5f;
+
+using detail::ToBt;
+using detail::ToGlm;
+
+struct Hit {
+  btScalar fraction;
+  Collider* collider;
+  btVector3 normal;
+};
+
+// Keeps the nearest hit (or all of them) on the wanted layers, one per compound child.
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCollector(const detail::BulletScene& scene, uint32_t layerMask, bool hitTriggers, bool all)
+      : scene_(&scene), layerMask_(layerMask), hitTriggers_(hitTriggers), all_(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* info = static_cast<const detail::ProxyInfo*>(object->getUserPointer());
+    if (!info || !(info->layerBits & layerMask_)) return false;
+    return hitTriggers_ || !info->trigger;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normalInWorldSpace) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* collider = scene_->ColliderOf(result.m_collisionObject, child);
+    if (!collider || !(layerMask_ & (1u << collider->gameObject().layer())) ||
+        (collider->isTrigger() && !hitTriggers_))
+      return m_closestHitFraction;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (all_) {
+      hits.push_back({result.m_hitFraction, collider, normal});
+      m_collisionObject = result.m_collisionObject;
+      return m_closestHitFraction;
+    }
+    if (hits.empty() || result.m_hitFraction < hits[0].fraction) {
+      hits.assign(1, {result.m_hitFraction, collider, normal});
+    }
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    return result.m_hitFraction;
+  }
+
+  std::vector<Hit> hits;
+
+ private:
+  const detail::BulletScene* scene_;
+  uint32_t layerMask_;
+  bool hitTriggers_;
+  bool all_;
+};
+
+std::vector<RaycastHit> CastRay(detail::BulletScene& scene, glm::vec3 origin, glm::vec3 direction,
+                                float maxDistance, uint32_t layerMask,
+                                QueryTriggerInteraction triggers, bool all) {
+  const float length = std::min(maxDistance, kLongestRay);
+  const float size = glm::length(direction);
+  if (!(size > 0.0f) || !(length > 0.0f)) return {};
+  scene.Sync();
+  const glm::vec3 unit = direction / size;
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + unit * length);
+  RayCollector collector(scene, layerMask, triggers == QueryTriggerInteraction::Collide, all);
+  scene.world().rayTest(from, to, collector);
+  std::stable_sort(collector.hits.begin(), collector.hits.end(),
+                   [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+  std::vector<RaycastHit> hits;
+  hits.reserve(collector.hits.size());
+  for (const Hit& h : collector.hits) {
+    const float fraction = static_cast<float>(h.fraction);
+    hits.push_back({origin + unit * (length * fraction), glm::normalize(ToGlm(h.normal)),
+                    length * fraction, h.collider});
+  }
+  return hits;
+}
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const {
+  return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<detail::BulletScene>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (auto* physics = world.GetSystem<PhysicsWorld>()) return *physics;
+  return world.AddSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  scene_->Sync();
+  scene_->Simulate(dt);
+  scene_->contacts().Collect();
+  ++steps_;
+  scene_->contacts().Deliver();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  scene_->Sync();
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+  return scene_->gravity();
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+  scene_->SetGravity(gravity);
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  scene_->SetLayerCollision(a, b, collide);
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+  return scene_->GetLayerCollision(a, b);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+                                                float maxDistance, uint32_t layerMask,
+                                                QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> hits =
+      CastRay(*scene_, origin, direction, maxDistance, layerMask, triggers, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                                 float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  return CastRay(*scene_, origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+}  // namespace engine
