@@ -124,7 +124,8 @@ void QivoABTest::InitABTest() {
 
 engine::Routine QivoABTest::WaitForRemoteConfig() {
   // No time limit: a configuration that arrives late still sets the pacing rules when it comes.
-  while (!engine::GameAnalytics::IsRemoteConfigsReady()) co_await engine::WaitForSeconds(kPollSeconds);
+  while (!engine::GameAnalytics::IsRemoteConfigsReady())
+    co_await engine::WaitForSeconds(kPollSeconds);
   QivoSauce::SetInterstitialAdsDisplayConditions(InterstitialAdsDisplayConditions());
   IsInitialized = true;
   QivoLog::Log(kTag, "Firebase fetch async finished");

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace Qivo {
@@ -79,15 +78,14 @@ bool QivoAnalytics::InitGameAnalytics(const engine::Template& gameAnalyticsTempl
     instance->AddComponent<engine::GameAnalyticsObject>();
 
   engine::AnalyticsSettings& settings = engine::GameAnalytics::SettingsGA();
-  SetPlatformKeys(settings, engine::RuntimePlatform::IPhonePlayer,
-                  KeyOrSecret(config.GameAnalyticsIOSKey, engine::SecretId::GameAnalyticsIOSKey),
-                  KeyOrSecret(config.GameAnalyticsIOSSecret,
-                              engine::SecretId::GameAnalyticsIOSSecret));
+  SetPlatformKeys(
+      settings, engine::RuntimePlatform::IPhonePlayer,
+      KeyOrSecret(config.GameAnalyticsIOSKey, engine::SecretId::GameAnalyticsIOSKey),
+      KeyOrSecret(config.GameAnalyticsIOSSecret, engine::SecretId::GameAnalyticsIOSSecret));
   SetPlatformKeys(
       settings, engine::RuntimePlatform::Android,
       KeyOrSecret(config.GameAnalyticsAndroidKey, engine::SecretId::GameAnalyticsAndroidKey),
-      KeyOrSecret(config.GameAnalyticsAndroidSecret,
-                  engine::SecretId::GameAnalyticsAndroidSecret));
+      KeyOrSecret(config.GameAnalyticsAndroidSecret, engine::SecretId::GameAnalyticsAndroidSecret));
   settings.infoLogBuild = false;
   settings.infoLogEditor = false;
 
@@ -110,9 +108,8 @@ void QivoAnalytics::TrackCustomEvent(const std::string& eventName) {
 void QivoAnalytics::OnGameStarted(int levelNumber) {
   SetHasGameStarted(true);
   engine::PlayerPrefs::SetInt(kGameCountKey, engine::PlayerPrefs::GetInt(kGameCountKey, 0) + 1);
-  engine::GameAnalytics::NewProgressionEvent(engine::ProgressionStatus::Start,
-                                             engine::Application::version(),
-                                             LevelText(levelNumber));
+  engine::GameAnalytics::NewProgressionEvent(
+      engine::ProgressionStatus::Start, engine::Application::version(), LevelText(levelNumber));
 }
 
 void QivoAnalytics::OnGameFinished(int levelNumber, bool levelComplete, float score) {

@@ -3,8 +3,8 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/Application.h"
 #include "platform/core/Trace.h"
-#include "platform/tween/Tweens.h"
 #include "platform/sdk/SocialService.h"
+#include "platform/tween/Tweens.h"
 #include "services/QivoABTest.h"
 #include "services/QivoAnalytics.h"
 #include "services/QivoLog.h"
@@ -89,8 +89,8 @@ engine::RoutineHandle QivoBehaviour::InvokeAfter(std::function<void()> methodToC
 engine::RoutineHandle QivoBehaviour::InvokeCondition(std::function<bool()> waitUntilMeetCondition,
                                                      std::function<void()> methodToCall,
                                                      float minWaitTime, float maxWaitTime) {
-  return InvokeRoutine(ConditionRoutine(std::move(waitUntilMeetCondition),
-                                        std::move(methodToCall), minWaitTime, maxWaitTime));
+  return InvokeRoutine(ConditionRoutine(std::move(waitUntilMeetCondition), std::move(methodToCall),
+                                        minWaitTime, maxWaitTime));
 }
 
 void QivoBehaviour::Awake() {
@@ -112,11 +112,11 @@ void QivoBehaviour::Start() {
   LoadingPanel::Instance()->ShowImmediately(1.0f);
   // Every later step reads the settings; without them nothing may start (already logged) and
   // the game stays behind the cover.
-  Config();
+  const QivoGameConfig& settings = Config();
   if (configMissing_) return;
 
-  if (Config().EnableAppRater) InitAppRater();
-  if (Config().EnableCrossPromo) InitCrossPromo();
+  if (settings.EnableAppRater) InitAppRater();
+  if (settings.EnableCrossPromo) InitCrossPromo();
   RequestAppTracking([this] { InitializeGdpr([this](bool consent) { OnConsentReady(consent); }); });
 }
 
@@ -130,8 +130,7 @@ void QivoBehaviour::InitAppRater() {
 void QivoBehaviour::InitCrossPromo() {
   QivoLog::Log(kTag, "Initializing Cross Promotion...");
   // Same for the cross-promotion client: not built yet, so the chain carries on without it.
-  QivoLog::LogW(kTag,
-                "Cross-promotion is not part of this build; start-up goes on without it");
+  QivoLog::LogW(kTag, "Cross-promotion is not part of this build; start-up goes on without it");
 }
 
 void QivoBehaviour::RequestAppTracking(std::function<void()> onComplete) {

@@ -128,7 +128,8 @@ void ReadAdUnits(FieldReader& reader, Ads::AdUnits& units) {
 void ReadFields(FieldReader& reader, QivoGameConfig& config) {
   reader.Read("DevMode", config.DevMode);
   reader.ReadObject("Mopub", [&](FieldReader& mopub) {
-    mopub.ReadObject("iOSAdUnits", [&](FieldReader& r) { ReadAdUnits(r, config.Mopub.iOSAdUnits); });
+    mopub.ReadObject("iOSAdUnits",
+                     [&](FieldReader& r) { ReadAdUnits(r, config.Mopub.iOSAdUnits); });
     mopub.ReadObject("AndroidAdUnits",
                      [&](FieldReader& r) { ReadAdUnits(r, config.Mopub.AndroidAdUnits); });
     mopub.Read("AppLovinSDKKey", config.Mopub.AppLovinSDKKey);

@@ -76,8 +76,8 @@ void QivoSauce::SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirs
                                                     int delayInSecondsBetweenInterstitialAds,
                                                     int maxGamesBetweenInterstitialAds) {
   QivoAds::SetInterstitialAdsDisplayConditions(delayInSecondsBeforeFirstInterstitialAd,
-                                                    delayInSecondsBetweenInterstitialAds,
-                                                    maxGamesBetweenInterstitialAds);
+                                               delayInSecondsBetweenInterstitialAds,
+                                               maxGamesBetweenInterstitialAds);
 }
 
 void QivoSauce::SetInterstitialAdsDisplayConditions(std::string_view adConfig) {

@@ -61,8 +61,9 @@ void LoadingPanel::Draw(engine::ScreenBatch& batch) {
   const auto textHeight = static_cast<float>(titleTexture_->height());
   glm::vec4 tint = titleColor;
   tint.w *= alpha_;
-  batch.DrawTexture({(width - textWidth) * 0.5f, (height - textHeight) * 0.5f, textWidth, textHeight},
-                    titleTexture_, tint);
+  batch.DrawTexture(
+      {(width - textWidth) * 0.5f, (height - textHeight) * 0.5f, textWidth, textHeight},
+      titleTexture_, tint);
 }
 
 }  // namespace Qivo

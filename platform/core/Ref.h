@@ -17,8 +17,9 @@ class Ref {
   Ref(T* target) : ptr_(target) {
     if (target) life_ = static_cast<const Object*>(target)->life();
   }
+  // Keeps the liveness block, so a converted handle to a dead target still reads as expired.
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+  Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
 
   // The target, or null when empty or destroyed.
   T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
@@ -38,6 +39,8 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
+  template <class>
+  friend class Ref;
   std::shared_ptr<detail::Life> life_;
   T* ptr_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// Private to the physics module: conversions between glm and Bullet types.
+// Private to the physics module: conversions between glm and Bullet types and poses.
+
+#include "platform/core/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -22,6 +24,17 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 }
 inline btTransform ToBt(glm::vec3 position, glm::quat rotation) {
   return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// The object's world pose, without its scale.
+inline btTransform ObjectPose(const Transform& t) {
+  return ToBt(t.position(), t.rotation());
+}
+
+// Places an object without giving Bullet a motion to turn into velocity.
+inline void SetPose(btCollisionObject& object, const btTransform& pose) {
+  object.setWorldTransform(pose);
+  object.setInterpolationWorldTransform(pose);
 }
 
 }  // namespace engine::detail

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the physics module (public headers never include it): the Bullet world behind
-// PhysicsWorld and the Bullet state that each Rigidbody and Collider keeps.
+// PhysicsWorld and the Bullet state that each Rigidbody and Collider keeps. BulletScene.cpp holds
+// set-up, registration and placement; BulletStep.cpp the per-step sync and simulation.
 // Ownership: BulletScene owns the Bullet world and its helpers. A BodyState owns its btRigidBody
 // and compound shape; a ColliderState owns its shape and, for a static or trigger collider, its own
 // collision object. The scene only lists and points at the states of enabled components, and pulls

@@ -146,10 +146,15 @@ void ContactTracker::Collect() {
         count += touches_[k].contactCount;
       }
     }
-    const bool known = j < pairs_.size() && key(pairs_[j]) == key(touch);
+    bool known = j < pairs_.size() && key(pairs_[j]) == key(touch);
     Ref<Collider> a = known ? pairs_[j].a : Ref<Collider>(touch.a);
     Ref<Collider> b = known ? pairs_[j].b : Ref<Collider>(touch.b);
-    if (known) ++j;
+    if (known && pairs_[j].trigger != touch.trigger) {
+      // A collider turned into a trigger (or back) mid-contact: the old kind of contact ends.
+      pending_.push_back({a, b, 0, 0, Phase::Exit, pairs_[j].trigger});
+      known = false;
+    }
+    if (j < pairs_.size() && key(pairs_[j]) == key(touch)) ++j;
     if (awake || !known)
       pending_.push_back({a, b, first, count, known ? Phase::Stay : Phase::Enter, touch.trigger});
     nextPairs_.push_back({touch.idA, touch.idB, std::move(a), std::move(b), touch.trigger});

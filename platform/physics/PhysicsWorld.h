@@ -3,7 +3,10 @@
 // system: each fixed step of the World it syncs moved transforms into the simulation, steps exactly
 // once, applies drag, writes body poses back to their transforms and then delivers the contact
 // events of that step (trigger and collision enter / stay / exit) to the components involved.
-// Components find it through Of(world), which adds it to a world that has none.
+// Components find it through Of(world), which adds it to a world that has none; it must outlive
+// them, which the World's own teardown order (scenes before systems) guarantees.
+// Bodies that rest for two seconds fall asleep: they keep touching but hear no stay events until
+// something wakes them (a force, a new velocity, a teleport, their support moving or vanishing).
 // Layers: 32, with a collision matrix (all pairs collide until told otherwise).
 
 #include "platform/core/World.h"

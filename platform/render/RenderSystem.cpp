@@ -207,7 +207,8 @@ void RenderSystem::BuildView(const Camera& camera, const World& world, RenderVie
     if (!OnLayer(camera.cullingMask(), c.layer) || !frustum.Sees(c.bounds)) continue;
     (c.blended ? blended_ : opaque_).push_back({i, glm::dot(c.bounds.center - eye, forward)});
   }
-  // Opaque: group equal state; blended: far to near so each one blends over what is behind.
+  // Opaque: group equal state. Blended: by sorting order, then far to near so each one blends
+  // over what is behind it.
   std::sort(opaque_.begin(), opaque_.end(), [&](const Sortable& a, const Sortable& b) {
     const Candidate& x = candidates_[a.index];
     const Candidate& y = candidates_[b.index];
@@ -217,10 +218,10 @@ void RenderSystem::BuildView(const Camera& camera, const World& world, RenderVie
     return x.order < y.order;
   });
   std::sort(blended_.begin(), blended_.end(), [&](const Sortable& a, const Sortable& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
     const Candidate& x = candidates_[a.index];
     const Candidate& y = candidates_[b.index];
     if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
     return x.order < y.order;
   });
 

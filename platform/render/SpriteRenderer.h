@@ -20,7 +20,7 @@ class SpriteRenderer : public Component {
   void SetFlipX(bool flip) { flipX_ = flip; }
   bool flipY() const { return flipY_; }
   void SetFlipY(bool flip) { flipY_ = flip; }
-  // Among blended things at the same depth, higher orders draw later (on top).
+  // Blended things draw in increasing order (higher on top), far to near within one order.
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 

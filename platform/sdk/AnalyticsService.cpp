@@ -114,8 +114,8 @@ void DesktopAnalyticsService::Initialize() {
     const AnalyticsPlatformSettings& entry = settings().platforms[static_cast<size_t>(index)];
     const std::string line =
         fmt::format("started with the {} settings (build {}): game key {}, secret key {}",
-                    Application::PlatformName(entry.platform), entry.build,
-                    KeyState(entry.gameKey), KeyState(entry.secretKey));
+                    Application::PlatformName(entry.platform), entry.build, KeyState(entry.gameKey),
+                    KeyState(entry.secretKey));
     // A stand-in needs no keys, but a release without them would send nothing: say so loudly.
     if (entry.gameKey.empty() || entry.secretKey.empty())
       LogWarning(kTag, line);
@@ -191,8 +191,8 @@ void DesktopAnalyticsService::NewDesignEvent(std::string_view eventName) {
 void DesktopAnalyticsService::NewAdEvent(AdAction action, AdType type, std::string_view network,
                                          std::string_view placement) {
   if (!Accepts("ad")) return;
-  InfoLine(fmt::format("ad event: {} {} on {} at {}", ToText(action), ToText(type), network,
-                       placement));
+  InfoLine(
+      fmt::format("ad event: {} {} on {} at {}", ToText(action), ToText(type), network, placement));
   EventLog::Record(kEv, {{"type", "ad"},
                          {"action", ToText(action)},
                          {"ad", ToText(type)},
@@ -210,7 +210,10 @@ void DesktopAnalyticsService::NewErrorEvent(ErrorSeverity severity, std::string_
 void DesktopAnalyticsService::SubscribeMediationImpressions() {
   if (impressionsSubscribed_) return;
   impressionsSubscribed_ = true;
-  // Wired to the mediation network's impression reports once that stand-in exists.
+  // The mediation network of this build reports loads, shows, clicks and closes but no
+  // impression records (the revenue of each shown ad), so there is nothing to forward: say so
+  // once rather than pretend. The game's own ad events still arrive through NewAdEvent.
+  LogInfo(kTag, "the mediation network sends no impression reports; none are recorded");
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 //   first frame that starts --remote-ready seconds of game time after Initialize (default 0.5;
 //   negative: never), never inside the Initialize call. Until then every value is the default.
 // - with the build's information logging on, each event also writes an info line.
+// - SubscribeMediationImpressions has nothing to subscribe to: the mediation network stand-in
+//   reports no impression records (per-ad revenue); it says so in one info line.
 // Main thread only.
 
 #include "platform/core/Application.h"

@@ -54,7 +54,8 @@ void Append(const std::filesystem::path& path, const std::string& line) {
     error = errno;
   } else {
     std::unique_ptr<std::FILE, FileCloser> file(raw);
-    if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size()) error = errno != 0 ? errno : EIO;
+    if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size())
+      error = errno != 0 ? errno : EIO;
     // fclose flushes: a full disk shows up here.
     if (std::fclose(file.release()) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   }

@@ -95,7 +95,8 @@ Secrets Secrets::Load(const std::filesystem::path& dataFolder) {
   // No parser message in the log line: it quotes the text around the fault, which may be a key.
   const nlohmann::json parsed = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_object()) {
-    LogError(kTag, path.string() + " is not a JSON object of names to texts; no keys are read from it");
+    LogError(kTag,
+             path.string() + " is not a JSON object of names to texts; no keys are read from it");
     return secrets;
   }
   bool unknown = false;

@@ -69,6 +69,9 @@ class TestMediationNetwork final : public MediationNetwork {
   // Frame step 1: due reports go out, shown ads count down, close and take clicks.
   void PollInput() override;
 
+  // The behaviour of requests made from now on (a scripted test changes its mind mid-run).
+  void SetSpec(const AdNetworkSpec& spec) { options_.spec = spec; }
+
   // Read-outs for tests.
   const AdNetworkSpec& spec() const { return options_.spec; }
   bool IsStarted(AdKind kind) const { return started_[static_cast<int>(kind)]; }

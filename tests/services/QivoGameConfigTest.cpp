@@ -1,7 +1,7 @@
-#include "platform/io/TempFolder.h"
 #include "support/LogCapture.h"
 
 #include "platform/io/Resources.h"
+#include "platform/io/TempFolder.h"
 #include "services/QivoGameConfig.h"
 
 #include <gtest/gtest.h>

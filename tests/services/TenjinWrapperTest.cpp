@@ -1,7 +1,7 @@
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
+#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/AttributionService.h"
 #include "services/QivoLog.h"
 #include "services/TenjinWrapper.h"
@@ -44,8 +44,8 @@ TEST_F(TenjinWrapperTest, QueuedEventsGoOutAfterTheStartAndTheConsentInOrder) {
 
   TenjinWrapper::InitWithConsent(true);
   EXPECT_TRUE(TenjinWrapper::IsInitialized());
-  EXPECT_EQ(attribution.calls, (Strings{"initialize with key", "connect", "opt in", "event first",
-                                        "event second"}));
+  EXPECT_EQ(attribution.calls,
+            (Strings{"initialize with key", "connect", "opt in", "event first", "event second"}));
   EXPECT_EQ(WrapperLines(), (Strings{"Track custom event: first", "Track custom event: second",
                                      "Initializing TenjinWrapper", "Connect", "Set Consent: True",
                                      "Track custom event: first", "Track custom event: second"}));
@@ -59,7 +59,8 @@ TEST_F(TenjinWrapperTest, QueuedEventsGoOutAfterTheStartAndTheConsentInOrder) {
 TEST_F(TenjinWrapperTest, WithoutConsentThePlayerIsOptedOut) {
   TenjinWrapper::InitWithConsent(false);
   EXPECT_EQ(attribution.calls, (Strings{"initialize with key", "connect", "opt out"}));
-  EXPECT_EQ(WrapperLines(), (Strings{"Initializing TenjinWrapper", "Connect", "Set Consent: False"}));
+  EXPECT_EQ(WrapperLines(),
+            (Strings{"Initializing TenjinWrapper", "Connect", "Set Consent: False"}));
 }
 
 TEST_F(TenjinWrapperTest, ConsentAndConnectDoNothingBeforeTheStart) {

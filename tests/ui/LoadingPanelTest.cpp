@@ -105,20 +105,21 @@ TEST_F(LoadingPanelTest, DrawsAFullWindowCoverOnlyWhileShown) {
 TEST_F(LoadingPanelTest, StopsDrawingWhenDisabledOrDestroyed) {
   engine::RenderSystem& render = AddRenderSystem();
   LoadingPanel* panel = CreatePanel();
-  Watch(render);
   panel->ShowImmediately(1.0f);
+  StepFrames(1);
+  EXPECT_EQ(render.stats().screenQuads, 1);
 
   panel->SetEnabled(false);
   StepFrames(1);
-  EXPECT_TRUE(drawn.empty());
+  EXPECT_EQ(render.stats().screenQuads, 0);
 
   panel->SetEnabled(true);
   StepFrames(1);
-  EXPECT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(render.stats().screenQuads, 1);
 
   engine::Destroy(&panel->gameObject());
   StepFrames(2);
-  EXPECT_TRUE(drawn.empty());
+  EXPECT_EQ(render.stats().screenQuads, 0);
 }
 
 }  // namespace

@@ -180,6 +180,19 @@ TEST_F(PhysicsKnifeTest, StuckKinematicKnifeKeepsItsTriggerButGetsNoCollisions) 
   EXPECT_LT(knife->transform().position().y, stuckAt);
 }
 
+TEST_F(PhysicsContactTest, TurningAFloorIntoATriggerEndsTheCollisionAndStartsAnOverlap) {
+  GameObject* floor = Floor();
+  floor->AddComponent<test::ContactRecorder>(journal, "floor");
+  GameObject* box = DynamicBox("box", glm::vec3(0.0f, 0.6f, 0.0f));
+  Step(10);
+  journal.Take();
+  floor->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  Step(1);
+  EXPECT_EQ(journal.Take(), (Calls{"floor.CollisionExit:box", "floor.TriggerEnter:box"}));
+  Step(30);
+  EXPECT_LT(box->transform().position().y, 0.0f);  // nothing holds it up any more
+}
+
 TEST_F(PhysicsContactTest, StaticTriggerOverStaticBoxReportsNothing) {
   StaticBox("block", glm::vec3(0.0f))->AddComponent<test::ContactRecorder>(journal, "block");
   GameObject* zone = StaticBox("zone", glm::vec3(0.2f, 0.0f, 0.0f));

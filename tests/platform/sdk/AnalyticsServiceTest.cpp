@@ -1,13 +1,12 @@
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
 #include "platform/sdk/AnalyticsService.h"
+#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/EventLog.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 

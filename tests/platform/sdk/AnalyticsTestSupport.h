@@ -101,8 +101,7 @@ class RecordingAnalytics final : public engine::AnalyticsService {
   bool IsInitialized() const override { return initialized; }
   void SubscribeMediationImpressions() override { calls.push_back("subscribe impressions"); }
   void NewProgressionEvent(engine::ProgressionStatus status, std::string_view p1,
-                           std::optional<std::string_view> p2,
-                           std::optional<int> score) override {
+                           std::optional<std::string_view> p2, std::optional<int> score) override {
     std::string call = std::string("progression ") + engine::ToText(status) + " " + std::string(p1);
     if (p2) call += " " + std::string(*p2);
     if (score) call += " score " + std::to_string(*score);
@@ -113,12 +112,11 @@ class RecordingAnalytics final : public engine::AnalyticsService {
   }
   void NewAdEvent(engine::AdAction action, engine::AdType type, std::string_view network,
                   std::string_view placement) override {
-    calls.push_back(std::string("ad ") + engine::ToText(action) + " " + engine::ToText(type) +
-                    " " + std::string(network) + " " + std::string(placement));
+    calls.push_back(std::string("ad ") + engine::ToText(action) + " " + engine::ToText(type) + " " +
+                    std::string(network) + " " + std::string(placement));
   }
   void NewErrorEvent(engine::ErrorSeverity severity, std::string_view message) override {
-    calls.push_back(std::string("error ") + engine::ToText(severity) + " " +
-                    std::string(message));
+    calls.push_back(std::string("error ") + engine::ToText(severity) + " " + std::string(message));
   }
   bool IsRemoteConfigsReady() const override { return ready; }
   std::string GetRemoteConfigsValueAsString(std::string_view key,

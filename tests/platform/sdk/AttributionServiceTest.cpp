@@ -1,7 +1,7 @@
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
+#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/AttributionService.h"
 #include "platform/sdk/EventLog.h"
 
@@ -98,8 +98,8 @@ TEST_F(DesktopAttributionTest, AKeyOfTheWrongShapeIsOneWarningWithoutTheKey) {
   const Case cases[] = {
       {kGoodKey, false},
       {"", true},
-      {"abcdefghijklmnopqrstuvwxyz012345", true},  // lower case
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", true},   // 31
+      {"abcdefghijklmnopqrstuvwxyz012345", true},   // lower case
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", true},    // 31
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456", true},  // 33
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234-", true},
   };

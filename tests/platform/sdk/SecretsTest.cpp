@@ -1,12 +1,11 @@
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
+#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/Secrets.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -97,8 +96,7 @@ TEST_F(SecretsTest, BadFilesNeverQuoteTheirContents) {
       {"broken JSON", R"({"TenjinApiKey":"S3CR3T-VALUE)", engine::LogSeverity::Error,
        "not a JSON object"},
       {"not an object", R"(["S3CR3T-VALUE"])", engine::LogSeverity::Error, "not a JSON object"},
-      {"unknown member", R"({"S3CR3T-VALUE":""})", engine::LogSeverity::Warning,
-       "not key names"},
+      {"unknown member", R"({"S3CR3T-VALUE":""})", engine::LogSeverity::Warning, "not key names"},
       {"not a text", R"({"TenjinApiKey":["S3CR3T-VALUE"]})", engine::LogSeverity::Warning,
        "TenjinApiKey"},
   };
