@@ -74,8 +74,8 @@ class Camera : public Component {
   Ray ScreenPointToRay(glm::vec2 screen) const;
   Ray ViewportPointToRay(glm::vec2 viewport) const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   float fieldOfView_ = 60.0f;

@@ -20,8 +20,8 @@ class Light : public Component {
   void SetIntensity(float intensity) { intensity_ = intensity; }
   glm::vec3 direction() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   glm::vec4 color_{1.0f, 0.957f, 0.839f, 1.0f};

@@ -35,8 +35,8 @@ class MeshRenderer : public Component {
   // The mesh's bounds in world space (empty at the object's position without a mesh).
   Bounds bounds() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   std::shared_ptr<Mesh> mesh_;

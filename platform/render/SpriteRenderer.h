@@ -30,8 +30,8 @@ class SpriteRenderer : public Component {
   // A size of zero goes back to the sprite's own.
   void SetSize(glm::vec2 size) { size_ = size; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   Sprite sprite_;

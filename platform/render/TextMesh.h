@@ -54,8 +54,8 @@ class TextMesh : public Component {
   // Offset of the block's centre from the object's position, from the anchor.
   glm::vec2 AnchorOffset() const;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   std::string text_;

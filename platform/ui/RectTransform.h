@@ -89,6 +89,10 @@ class RectTransform : public Component {
   // Size and pivot position in the parent's space for `parentRect`.
   glm::vec2 SizeIn(const Rect& parentRect) const;
   glm::vec2 PivotPositionIn(const Rect& parentRect) const;
+  // Layout groups: sets the four fields without writing the Transform (the resolve that
+  // follows does).
+  void SetLayoutFields(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
+                       glm::vec2 sizeDelta);
   // Visual-only scale around the pivot (a pressed button's shrink); not used by hit tests.
   float displayScale() const { return displayScale_; }
   void SetDisplayScale(float scale) { displayScale_ = scale; }
@@ -110,7 +114,6 @@ class RectTransform : public Component {
   glm::vec2 sizeDelta_{100.0f, 100.0f};
   // The local x and y last written into the Transform; a difference is a foreign move.
   mutable glm::vec2 written_{0.0f, 0.0f};
-  mutable bool synced_ = false;
   float displayScale_ = 1.0f;
 };
 

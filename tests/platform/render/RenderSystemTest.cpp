@@ -192,6 +192,27 @@ TEST_F(RenderSystemTest, SpritesDrawAsBlendedQuadsAndTextWaitsForAWindow) {
   EXPECT_EQ(sign->renderedSize(), glm::vec2(0.0f)) << "headless runs render no fonts";
 }
 
+TEST_F(RenderSystemTest, SortingOrderComesBeforeDistanceForBlendedThings) {
+  const Sprite gem = Sprite::FromTexture(Texture::Create(8, 8), 8.0f);
+  SpriteRenderer* nearLow = GameObject::Create("Near")->AddComponent<SpriteRenderer>();
+  nearLow->transform().SetPosition({0, 0, -5});
+  nearLow->SetSprite(gem);
+  nearLow->SetColor({1, 0, 0, 1});
+  SpriteRenderer* farHigh = GameObject::Create("Far")->AddComponent<SpriteRenderer>();
+  farHigh->transform().SetPosition({0, 0, 5});
+  farHigh->SetSprite(gem);
+  farHigh->SetColor({0, 0, 1, 1});
+  farHigh->SetSortingOrder(1);
+  StepFrames(1);
+  const RenderView& view = render->view(0);
+  ASSERT_EQ(view.instances.size(), 2u);
+  EXPECT_EQ(view.instances[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(view.instances[1].color, glm::vec4(0, 0, 1, 1)) << "the higher order draws on top";
+  farHigh->SetSortingOrder(0);
+  StepFrames(1);
+  EXPECT_EQ(render->view(0).instances[0].color, glm::vec4(0, 0, 1, 1)) << "same order: far first";
+}
+
 TEST_F(RenderSystemTest, UiPassesRunAfterTheViewsEveryFrame) {
   int calls = 0;
   const EventToken token = render->AddUiPass([&](ScreenBatch& batch) {
