@@ -40,7 +40,7 @@ engine::Routine ConditionRoutine(std::function<bool()> waitUntilMeetCondition,
                                  std::function<void()> methodToCall, float minWaitTime,
                                  float maxWaitTime) {
   // Counted, not measured: single-precision steps are what decide the 10th and 26th waits.
-  double t = 0.0;
+  float t = 0.0f;
   for (;;) {
     const bool met = waitUntilMeetCondition ? waitUntilMeetCondition() : true;
     if ((met || t >= maxWaitTime) && t >= minWaitTime) {

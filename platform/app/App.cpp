@@ -1,8 +1,8 @@
 #include "platform/app/App.h"
 
 #include "platform/app/InputScript.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/app/ScriptPlayer.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
@@ -10,7 +10,9 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Resources.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/NullWindow.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindow.h"
 
 #include <fmt/format.h>
@@ -101,6 +103,7 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
                     const ScriptPlayer* script) {
   Pointer& pointer = *world.GetSystem<Pointer>();
   FramePacer pacer;
+  bool screenshotTaken = false;
   while (true) {
     if (LimitReached(options, world.clock())) return "the frame or time limit was reached";
     if (stopSignalled) return "a stop signal arrived";
@@ -108,6 +111,12 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
     if (events.quitRequested) return "the window was closed";
     if (events.focusChanged) world.ApplicationPause(!events.focused);
 
+    if (options.screenshotAt && !screenshotTaken &&
+        world.clock().time() + Clock::kEpsilon >= *options.screenshotAt) {
+      if (RenderSystem* render = world.GetSystem<RenderSystem>())
+        render->RequestScreenshot(options.screenshotPath);
+      screenshotTaken = true;
+    }
     const int fps = world.app().targetFrameRate;
     const double delta = options.headless ? kHeadlessFrame : pacer.BeginFrame(fps);
     window.BeginFrame();
@@ -182,6 +191,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
                          : std::filesystem::path(options.assetsDir));
 
   AudioSystem::CreateForRun(world, options.headless);
+  // Headless runs keep the renderer's bookkeeping (cameras, UI layout) without drawing.
+  std::unique_ptr<Renderer> renderer;
+  if (!options.headless) renderer = GlRenderer::Create();
+  world.AddSystem<RenderSystem>(std::move(renderer), window.get());
 
   if (hooks.registerContent) hooks.registerContent(world);
   if (!world.HasScene(hooks.firstScene)) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -53,6 +54,9 @@ struct ValueCase {
   std::function<double()> read;
   double expected;
 };
+std::ostream& operator<<(std::ostream& out, const ValueCase& c) {
+  return out << c.key << " = " << (c.remote ? '"' + std::string(c.remote) + '"' : "(none)");
+}
 
 class QivoABTestValueTest : public QivoABTestFixture,
                             public ::testing::WithParamInterface<ValueCase> {};
@@ -181,6 +185,9 @@ struct ParseCase {
   bool parses;
   int value;
 };
+std::ostream& operator<<(std::ostream& out, const ParseCase& c) {
+  return out << '"' << c.text << '"';
+}
 
 class QivoABTestIntParseTest : public ::testing::TestWithParam<ParseCase> {};
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -89,6 +90,9 @@ struct RunCase {
   double runSeconds;
   double readyAfter;  // seconds after the remote-values step
 };
+std::ostream& operator<<(std::ostream& out, const RunCase& c) {
+  return out << "--remote-ready " << c.remoteReady;
+}
 
 class QivoBehaviourRunTimingTest : public QivoBehaviourRunTest,
                                    public ::testing::WithParamInterface<RunCase> {};

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ struct ChainCase {
   double remoteReadySeconds;
   int waits;  // 0.2 s waits from the remote-values step to the game start
 };
+std::ostream& operator<<(std::ostream& out, const ChainCase& c) {
+  return out << "remote ready " << c.remoteReadySeconds << " s, " << c.waits << " waits";
+}
 
 class QivoBehaviourChainTest : public QivoBehaviourTest,
                                public ::testing::WithParamInterface<ChainCase> {};
@@ -156,6 +160,9 @@ struct ModeCase {
   DevelopmentMode mode;
   bool attribution;
 };
+std::ostream& operator<<(std::ostream& out, const ModeCase& c) {
+  return out << Qivo::ToString(c.mode);
+}
 
 class QivoBehaviourModeTest : public QivoBehaviourTest,
                               public ::testing::WithParamInterface<ModeCase> {};
@@ -317,6 +324,10 @@ struct ConditionCase {
   int trueFromCheck;  // the condition is true from this check on (0 = the first); -1: never
   int waits;          // waits before the action runs
 };
+std::ostream& operator<<(std::ostream& out, const ConditionCase& c) {
+  return out << "min " << c.minWaitTime << ", max " << c.maxWaitTime << ", true from check "
+             << c.trueFromCheck;
+}
 
 class QivoBehaviourConditionTest : public QivoBehaviourWaitTest,
                                    public ::testing::WithParamInterface<ConditionCase> {};

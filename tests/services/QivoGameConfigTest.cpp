@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -108,6 +109,9 @@ struct MalformedCase {
   const char* json;
   const char* field;  // as the warning must name it
 };
+std::ostream& operator<<(std::ostream& out, const MalformedCase& c) {
+  return out << c.json;
+}
 
 class QivoGameConfigMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ struct AdConfigCase {
   const char* adConfig;
   std::optional<std::array<int, 3>> rules;  // nullopt: the rules stay as they were
 };
+std::ostream& operator<<(std::ostream& out, const AdConfigCase& c) {
+  return out << '"' << c.adConfig << '"';
+}
 
 class QivoSauceAdConfigTest : public QivoSauceTest,
                               public ::testing::WithParamInterface<AdConfigCase> {};
