@@ -1,6 +1,7 @@
 #include "platform/app/CommandLine.h"
 
 #include "platform/app/NumberText.h"
+#include "platform/sdk/AdNetworkSpec.h"
 
 #include <CLI/CLI.hpp>
 
@@ -96,6 +97,10 @@ std::string Convert(const RawFlags& raw, const CLI::App& app, AppOptions& option
     if (!ParseRealNumber(raw.remoteReady, s))
       return "--remote-ready: " + Quoted(raw.remoteReady) + " is not a number of seconds";
     options.remoteReadySeconds = s;
+  }
+  if (app.count("--ad-network")) {
+    const AdNetworkSpecResult spec = ParseAdNetworkSpec(options.adNetwork);
+    if (!spec.ok()) return "--ad-network: " + spec.error;
   }
   if (app.count("--screenshot-at")) {
     double s = 0.0;

@@ -146,6 +146,8 @@ TEST(CommandLine, BadFlagsExitWithCodeTwoAndOneLineNamingTheProblem) {
       {{"--script", "/no/such/script.txt"}, "/no/such/script.txt"},
       {{"--trace", ""}, "--trace"},
       {{"--dev-mode", "staging"}, "staging"},
+      {{"--ad-network", "fill=2"}, "fill=2"},
+      {{"--ad-network", "show=maybe"}, "show=maybe"},
       {{"--remote-ready", "later"}, "\"later\""},
       {{"--remote-config", "/no/such/remote.json"}, "/no/such/remote.json"},
       {{"--screenshot-at", "x", "shot.png"}, "--screenshot-at"},
