@@ -3,6 +3,7 @@
 
 #include "platform/core/Trace.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/sdk/AnalyticsService.h"
 #include "services/QivoAnalytics.h"
 #include "services/QivoSauce.h"
 #include "services/ads/QivoAds.h"
@@ -115,6 +116,32 @@ INSTANTIATE_TEST_SUITE_P(
                       AdConfigCase{" 5 ;+6; 7", std::array<int, 3>{5, 6, 7}},
                       AdConfigCase{"1;;3", std::nullopt}, AdConfigCase{"", std::nullopt},
                       AdConfigCase{"1,2,3", std::nullopt}));
+
+TEST_F(QivoSauceTest, FinishedLevelIsReportedThenCountedForThePacing) {
+  engine::GameAnalytics::Initialize();
+  OpenTrace();
+  QivoSauce::OnGameStarted(0);
+  QivoSauce::OnGameFinished(0, true, 12.9f);
+  QivoSauce::OnGameFinished(1, false, 3.0f);
+  EXPECT_EQ(Qivo::QivoAds::DisplayConditions().gamesPlayedSinceLastInterstitial, 2);
+  int analytics = 0;
+  for (const std::string& kind : TracedKinds()) analytics += kind == "analytics";
+  EXPECT_EQ(analytics, 3);  // one start, one complete, one fail
+}
+
+TEST_F(QivoSauceTest, RefusedAdsAnswerAtOnce) {
+  // Before the ads manager has placements: nothing can be shown, nobody waits.
+  QivoSauce::ShowInterstitial("NextLevel");  // no completion is fine
+  int completions = 0;
+  QivoSauce::ShowInterstitial("ReplayLevel", [&] { ++completions; });
+  EXPECT_EQ(completions, 1);
+  std::optional<bool> rewarded;
+  QivoSauce::ShowRewardedVideo("Hint", [&](bool result) { rewarded = result; });
+  EXPECT_EQ(rewarded, std::optional<bool>(false));
+  EXPECT_FALSE(QivoSauce::IsInterstitialAvailable());
+  EXPECT_FALSE(QivoSauce::IsRewardedVideoAvailable());
+  EXPECT_TRUE(log.Contains("No registered interstitial ad unit."));
+}
 
 TEST_F(QivoSauceTest, CrossPromotionAnswersNothingToShowAtOnce) {
   int failures = 0;
