@@ -1,6 +1,7 @@
 // The store's promise under the worst exit a game gets: a kill -9 in the middle of a burst of
 // writes never corrupts the file and never loses a write that had returned.
 
+#include "RawDatabase.h"
 #include "TempFolder.h"
 #include "support/LogCapture.h"
 
@@ -8,7 +9,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstring>
 #include <signal.h>
@@ -26,19 +26,6 @@ std::string Key(int round, int i) {
 }
 int ValueOf(int round, int i) {
   return i * 31 + round;
-}
-
-std::string QuickCheck(const std::filesystem::path& file) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* check = nullptr;
-  std::string verdict = "(no answer)";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-      sqlite3_step(check) == SQLITE_ROW)
-    verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-  sqlite3_finalize(check);
-  sqlite3_close(db);
-  return verdict;
 }
 
 // Forks a writer that stores Key(round, i) and then "last" = i for i = 0, 1, ... and reports
@@ -107,7 +94,7 @@ TEST(PreferenceStoreKill, AKilledWriterLeavesACleanStoreWithEveryReportedWrite) 
       completed.emplace_back(round, reported[i]);
     }
 
-    EXPECT_EQ(QuickCheck(file), "ok");
+    EXPECT_EQ(test::RawDatabase(file).QuickCheck(), "ok");
     test::LogCapture log;
     PreferenceStore store(file);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front().line;

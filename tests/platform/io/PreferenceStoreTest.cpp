@@ -1,76 +1,23 @@
+#include "RawDatabase.h"
 #include "TempFolder.h"
 #include "support/LogCapture.h"
 
 #include "platform/core/Trace.h"
-#include "platform/io/Files.h"
 #include "platform/io/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <fstream>
-#include <functional>
 #include <limits>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using engine::PreferenceStore;
 using engine::PreferenceStoreConfig;
-
-// Runs raw SQL on a store file from outside, as another process or a damaged disk would.
-class RawDatabase {
- public:
-  explicit RawDatabase(const std::filesystem::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-  }
-  ~RawDatabase() { sqlite3_close(db_); }
-  RawDatabase(const RawDatabase&) = delete;
-  RawDatabase& operator=(const RawDatabase&) = delete;
-  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-  std::string QuickCheck() {
-    sqlite3_stmt* check = nullptr;
-    std::string verdict = "(no answer)";
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    sqlite3_finalize(check);
-    return verdict;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-std::string Slurp(const std::filesystem::path& file) {
-  return engine::ReadWholeFile(file).value_or("(unreadable)");
-}
-
-// "prefs.db.corrupt-yyyyMMdd-HHmmss".
-bool IsAsideName(std::string_view name) {
-  constexpr std::string_view kPrefix = "prefs.db.corrupt-";
-  if (!name.starts_with(kPrefix)) return false;
-  name.remove_prefix(kPrefix.size());
-  if (name.size() != 15 || name[8] != '-') return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (i != 8 && !std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-  return true;
-}
-
-// The moved-aside path a log line names (the word holding ".corrupt-"), or "".
-std::string AsidePathIn(const std::string& line) {
-  const size_t mark = line.find(".corrupt-");
-  if (mark == std::string::npos) return "";
-  const size_t begin = line.rfind(' ', mark) + 1;
-  const size_t end = line.find(' ', mark);
-  return line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
+using test::RawDatabase;
+using test::ReadBytes;
 
 // ---- Values ------------------------------------------------------------------------------
 
@@ -222,192 +169,6 @@ TEST(PreferenceStoreFile, RowsThatMakeNoSenseAreSkippedWithOneWarning) {
   EXPECT_EQ(store.GetString("no text", "d"), "") << "a NULL text reads as the empty string";
 }
 
-// ---- Broken files ------------------------------------------------------------------------
-
-struct BrokenCase {
-  const char* name;
-  // Leaves a broken store at `file`.
-  void (*damage)(const std::filesystem::path& file);
-};
-
-void GarbageBytes(const std::filesystem::path& file) {
-  std::string garbage(4096, '\0');
-  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919) % 251);
-  test::WriteBytes(file, garbage);
-  test::WriteBytes(file.string() + "-wal", "not a log");
-}
-
-void DamagedPages(const std::filesystem::path& file) {
-  {
-    PreferenceStore store(file);
-    for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'x'));
-  }
-  // Closing checkpointed everything into the main file; scribble over its second page.
-  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp(4096 + 8);
-  const std::string scribble(2048, '\x5a');
-  out.write(scribble.data(), static_cast<std::streamsize>(scribble.size()));
-}
-
-void WrongColumns(const std::filesystem::path& file) {
-  RawDatabase db(file);
-  ASSERT_EQ(db.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"), SQLITE_OK);
-}
-
-void SomeOtherDatabase(const std::filesystem::path& file) {
-  RawDatabase db(file);
-  ASSERT_EQ(db.Exec("CREATE TABLE scores(name TEXT, points INTEGER)"), SQLITE_OK);
-}
-
-void FolderInTheWay(const std::filesystem::path& file) {
-  std::filesystem::create_directories(file / "inside");
-}
-
-class PreferenceStoreBroken : public ::testing::TestWithParam<BrokenCase> {};
-
-TEST_P(PreferenceStoreBroken, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
-  test::TempFolder folder;
-  const auto file = PreferenceStore::FileIn(folder.path());
-  GetParam().damage(file);
-  const bool wasFile = std::filesystem::is_regular_file(file);
-  const std::string original = wasFile ? Slurp(file) : "";
-  {
-    test::LogCapture log;
-    PreferenceStore store(file);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].severity, engine::LogSeverity::Warning);
-    EXPECT_FALSE(store.inMemory());
-    EXPECT_EQ(store.size(), 0u);
-    store.SetInt("fresh", 1);
-  }
-
-  std::vector<std::filesystem::path> aside;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
-      aside.push_back(entry.path());
-  std::sort(aside.begin(), aside.end());
-  ASSERT_FALSE(aside.empty());
-  EXPECT_TRUE(IsAsideName(aside[0].filename().string())) << aside[0];
-  if (wasFile) {
-    EXPECT_EQ(Slurp(aside[0]), original) << "the moved file must be kept as it was";
-  }
-
-  test::LogCapture log;
-  PreferenceStore reopened(file);
-  EXPECT_TRUE(log.lines.empty()) << "the fresh store must open cleanly";
-  EXPECT_EQ(reopened.GetInt("fresh"), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreBroken,
-                         ::testing::Values(BrokenCase{"GarbageBytes", GarbageBytes},
-                                           BrokenCase{"DamagedPages", DamagedPages},
-                                           BrokenCase{"WrongColumns", WrongColumns},
-                                           BrokenCase{"SomeOtherDatabase", SomeOtherDatabase},
-                                           BrokenCase{"FolderInTheWay", FolderInTheWay}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PreferenceStoreBrokenLog, TheWarningNamesBothPathsAndTheLogMovesAlong) {
-  test::TempFolder folder;
-  const auto file = PreferenceStore::FileIn(folder.path());
-  GarbageBytes(file);
-  test::LogCapture log;
-  PreferenceStore store(file);
-  ASSERT_EQ(log.lines.size(), 1u);
-  const std::string& line = log.lines[0].line;
-  const std::filesystem::path aside = AsidePathIn(line);
-  ASSERT_TRUE(IsAsideName(aside.filename().string())) << line;
-  EXPECT_EQ(aside.parent_path(), folder.path()) << "moved aside, beside the store";
-  EXPECT_NE(line.find(file.string() + " "), std::string::npos) << line;
-  EXPECT_TRUE(std::filesystem::exists(aside)) << line;
-  EXPECT_EQ(Slurp(aside.string() + "-wal"), "not a log") << "the -wal file goes with its store";
-}
-
-TEST(PreferenceStoreBrokenLog, AHealthyStoreHeldByAnotherWriterIsLeftAlone) {
-  test::TempFolder folder;
-  const auto file = PreferenceStore::FileIn(folder.path());
-  { PreferenceStore(file).SetInt("kept", 9); }
-  RawDatabase other(file);
-  // An exclusive lock even blocks readers, so opening cannot check the file at all.
-  ASSERT_EQ(other.Exec("PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE"), SQLITE_OK);
-  {
-    test::LogCapture log;
-    PreferenceStore store(PreferenceStoreConfig{.file = file, .busyTimeoutMs = 10});
-    EXPECT_TRUE(store.inMemory());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].severity, engine::LogSeverity::Error);
-  }
-  other.Exec("COMMIT");
-  PreferenceStore store(file);
-  EXPECT_EQ(store.GetInt("kept"), 9) << "a locked store must not be moved aside";
-}
-
-// ---- Unusable folders --------------------------------------------------------------------
-
-// Runs `body` in a child process without root's right to write anywhere, so a read-only
-// folder really is read-only; returns the child's complaint, or "" when all went well.
-std::string RunUnprivileged(const std::function<std::string()>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string result;
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-      result = "cannot drop root";
-    else
-      result = body();
-    const ssize_t written = ::write(fds[1], result.data(), result.size());
-    (void)written;
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string result;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-    result.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child crashed";
-  return result;
-}
-
-// What must hold for a store that could not get a file: it runs in memory and says so once.
-std::string CheckFallsBackToMemory(const std::filesystem::path& file) {
-  test::LogCapture log;
-  PreferenceStore store(file);
-  store.SetInt("still", 5);
-  store.SetString("works", "yes");
-  if (!store.inMemory()) return "the store claims a file";
-  if (store.GetInt("still") != 5 || store.GetString("works") != "yes") return "values lost";
-  if (log.lines.size() != 1 || log.lines[0].severity != engine::LogSeverity::Error)
-    return "expected one error line, got " + std::to_string(log.lines.size());
-  if (log.lines[0].line.find(file.string()) == std::string::npos) return "the error hides the path";
-  return "";
-}
-
-TEST(PreferenceStoreUnusable, AReadOnlyFolderFallsBackToMemory) {
-  test::TempFolder folder;
-  std::filesystem::permissions(folder.path(), std::filesystem::perms::all ^
-                                                  std::filesystem::perms::group_write ^
-                                                  std::filesystem::perms::others_write);
-  const auto locked = folder / "locked";
-  std::filesystem::create_directory(locked);
-  std::filesystem::permissions(
-      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-  const auto file = PreferenceStore::FileIn(locked);
-  EXPECT_EQ(RunUnprivileged([&] { return CheckFallsBackToMemory(file); }), "");
-  EXPECT_FALSE(std::filesystem::exists(file));
-}
-
-TEST(PreferenceStoreUnusable, AFileWhereTheFolderShouldBeFallsBackToMemory) {
-  test::TempFolder folder;
-  folder.Write("data", "a file, not a folder");
-  EXPECT_EQ(CheckFallsBackToMemory(folder / "data/prefs.db"), "");
-}
-
 // ---- Failed writes -----------------------------------------------------------------------
 
 TEST(PreferenceStoreWrites, AFailedWriteIsLoggedOnceAndTheValueHoldsForTheSession) {
@@ -446,7 +207,7 @@ TEST(PreferenceStoreWrites, AFailedWriteIsLoggedOnceAndTheValueHoldsForTheSessio
 
 std::vector<nlohmann::json> PrefEvents(const std::filesystem::path& traceFile) {
   std::vector<nlohmann::json> events;
-  std::istringstream lines(Slurp(traceFile));
+  std::istringstream lines(ReadBytes(traceFile));
   for (std::string line; std::getline(lines, line);) {
     auto event = nlohmann::json::parse(line);
     if (event["ev"] == "pref") events.push_back(event);

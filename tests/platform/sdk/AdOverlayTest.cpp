@@ -1,8 +1,16 @@
+#include "support/EngineTest.h"
+#include "support/LogCapture.h"
+
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/TestMediationNetwork.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,6 +90,65 @@ TEST(AdOverlayTest, AFullWindowAdCoversTheWindowAndHidesTheBanner) {
   view.secondsLeft = 0.0;
   overlay.Draw(later, view);
   EXPECT_NE(later.vertices()[8].color.x, dim);
+}
+
+// What a renderer was given as the last screen batch: its quads and the first quad's width.
+struct ScreenSeen {
+  size_t quads = 0;
+  float firstWidth = 0.0f;
+};
+
+class RecordingRenderer final : public engine::Renderer {
+ public:
+  RecordingRenderer(bool pixels, ScreenSeen* seen) : pixels_(pixels), seen_(seen) {}
+  const char* name() const override { return "recording"; }
+  bool drawsPixels() const override { return pixels_; }
+  void BeginFrame(int, int) override { *seen_ = {}; }
+  void DrawView(const engine::RenderView&) override {}
+  void DrawScreen(const engine::ScreenBatch& batch) override {
+    seen_->quads = batch.quadCount();
+    if (batch.quadCount() > 0)
+      seen_->firstWidth = batch.vertices()[1].position.x - batch.vertices()[0].position.x;
+  }
+  void EndFrame() override {}
+  bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+  void ReleaseUnused() override {}
+
+ private:
+  bool pixels_;
+  ScreenSeen* seen_;
+};
+
+TEST(AdOverlayTest, TheNetworkDrawsOnlyWhereSomeoneCanSeeItAndAboveTheGame) {
+  test::LogCapture log;
+  for (const bool pixels : {true, false}) {
+    SCOPED_TRACE(pixels ? "drawing renderer" : "null renderer");
+    engine::World run{engine::WorldConfig{.seed = 1}};
+    ScreenSeen seen;
+    run.AddSystem<engine::RenderSystem>(std::make_unique<RecordingRenderer>(pixels, &seen));
+    engine::TestMediationNetwork& network =
+        engine::TestMediationNetwork::Install(run, {.latency = 0.0, .duration = 1.0});
+    network.Init("key", {"interstitial"});
+    network.LoadInterstitial();
+    run.Frame(test::kFrame);
+    // A game pass added after the network's, drawing one 10 px quad: the ad must cover it.
+    run.GetSystem<engine::RenderSystem>()->AddUiPass([](engine::ScreenBatch& batch) {
+      batch.DrawRect({0.0f, 0.0f, 10.0f, 10.0f}, glm::vec4(1.0f));
+    });
+    run.Frame(test::kFrame);
+    EXPECT_EQ(seen.quads, 1u) << "nothing of the network on screen yet";
+    network.ShowInterstitial();
+    run.Frame(test::kFrame);
+    if (pixels) {
+      EXPECT_GE(seen.quads, 4u);  // the game's quad, backdrop, panel, close button, any text
+      EXPECT_EQ(seen.firstWidth, 10.0f) << "the ad is drawn after the game's pass";
+    } else {
+      EXPECT_EQ(seen.quads, 1u);
+    }
+    for (int i = 0; i < 60; ++i) run.Frame(test::kFrame);
+    EXPECT_FALSE(network.IsShowingAd()) << "the timing is the same whoever watches";
+    EXPECT_EQ(seen.quads, 1u);
+  }
 }
 
 }  // namespace
