@@ -61,13 +61,15 @@ Scene* World::GetSceneByName(std::string_view name) const {
 
 void World::Frame(double realDelta) {
   clock_.BeginFrame(realDelta);
-  for (auto& system : systems_) system->PollInput();
+  // Index loops: a report handler may add a system on first use.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PollInput();
 
   if (clock_.FixedStepDue()) RunPendingStarts();
   while (clock_.FixedStepDue()) {
     clock_.BeginFixedStep();
     RunPhase(kFixed);
-    for (auto& system : systems_) system->FixedStep(static_cast<float>(Clock::kFixedDeltaTime));
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->FixedStep(static_cast<float>(Clock::kFixedDeltaTime));
     clock_.EndFixedStep();
   }
 
@@ -78,7 +80,7 @@ void World::Frame(double realDelta) {
                    static_cast<float>(clock_.unscaledDeltaTime()));
   routines_->AdvanceInvokes();
   RunPhase(kLate);
-  for (auto& system : systems_) system->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_->ResumeEndOfFrame();
   RunDeferredDestroys();
   ProcessSceneRequests();
@@ -311,7 +313,7 @@ void World::DestroyNow(GameObject& object) {
     }
   });
   object.ForEachInHierarchy([&](GameObject& go) {
-    for (auto& system : systems_) system->OnObjectDestroyed(go);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
       Component& c = *go.components_[i];
       if (c.awoken_) {
