@@ -49,8 +49,8 @@ bool CanvasProjection::ToScreen(glm::vec3 point, glm::vec2& screen) const {
   const glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
   if (clip.w <= 1e-6f) return false;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  screen = glm::vec2(viewport.x, viewport.y) +
-           (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+  screen =
+      glm::vec2(viewport.x, viewport.y) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
   return true;
 }
 
@@ -70,6 +70,16 @@ bool Canvas::isRootCanvas() const {
     if (above && above->enabled()) return false;
   }
   return true;
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+  if (renderMode_ == RenderMode::ScreenSpaceOverlay && mode != RenderMode::ScreenSpaceOverlay) {
+    transform().SetLocalPosition(glm::vec3(0.0f));
+    transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform().SetLocalScale(glm::vec3(1.0f));
+  }
+  renderMode_ = mode;
+  PlaceOnScreen();
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {

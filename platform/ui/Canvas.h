@@ -59,7 +59,9 @@ struct CanvasProjection {
 class Canvas : public Component {
  public:
   RenderMode renderMode() const { return renderMode_; }
-  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  // Leaving overlay mode puts the canvas at its parent's origin, unrotated and unscaled (the
+  // overlay pose is the screen's); place it in the world after this.
+  void SetRenderMode(RenderMode mode);
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   // The camera of a world-space canvas; null means the main camera.

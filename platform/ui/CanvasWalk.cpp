@@ -74,8 +74,8 @@ class Walker {
     visit.matrix = state.matrix;
     visit.rect = rect;
     visit.projection = &projection_;
-    const glm::vec2 local[4] = {rect.min(), {rect.x, rect.y + rect.height}, rect.max(),
-                                {rect.x + rect.width, rect.y}};
+    const glm::vec2 local[4] = {
+        rect.min(), {rect.x, rect.y + rect.height}, rect.max(), {rect.x + rect.width, rect.y}};
     bool onScreen = true;
     for (int i = 0; i < 4; ++i)
       onScreen = projection_.ToScreen(glm::vec3(state.matrix * glm::vec4(local[i], 0.0f, 1.0f)),

@@ -22,8 +22,8 @@ struct UiVisit {
   float alpha = 1.0f;      // product of the canvas groups above
   bool blocksRaycasts = true;
   bool clipped = false;
-  Rect clip;               // screen pixels, while clipped
-  glm::vec2 corners[4];    // screen pixels: bottom-left, top-left, top-right, bottom-right
+  Rect clip;             // screen pixels, while clipped
+  glm::vec2 corners[4];  // screen pixels: bottom-left, top-left, top-right, bottom-right
   const CanvasProjection* projection = nullptr;
 };
 

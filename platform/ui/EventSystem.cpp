@@ -69,7 +69,8 @@ void EventSystem::SetFocus(InputField* field) {
 
 void EventSystem::EnsureUiPass() {
   // The gesture library asks the UI whether a touch began over it.
-  if (GestureSystem* gestures = world_.GetSystem<GestureSystem>(); gestures && !gestures->hasUiProbe())
+  if (GestureSystem* gestures = world_.GetSystem<GestureSystem>();
+      gestures && !gestures->hasUiProbe())
     gestures->SetUiProbe([this](glm::vec2 screen) { return RaycastAt(screen) != nullptr; });
   RenderSystem* render = world_.GetSystem<RenderSystem>();
   if (!render || render == passOwner_) return;
@@ -312,11 +313,13 @@ void EventSystem::DrawUi(ScreenBatch& batch) {
   for (Canvas* canvas : SortedCanvases()) WalkCanvas(*canvas, true, drawer);
 }
 
-// ---- Paths ----------------------------------------------------------------------------------------
+// ---- Paths
+// ----------------------------------------------------------------------------------------
 
 std::string UiPath(const GameObject& object) {
   std::string path = object.name();
-  for (const GameObject* go = object.parent(); go; go = go->parent()) path = go->name() + "/" + path;
+  for (const GameObject* go = object.parent(); go; go = go->parent())
+    path = go->name() + "/" + path;
   return path;
 }
 
@@ -324,7 +327,8 @@ GameObject* FindUiObject(std::string_view path) {
   if (!World::HasCurrent() || path.empty()) return nullptr;
   const size_t slash = path.find('/');
   const std::string_view root = path.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  const std::string_view rest =
+      slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   GameObject* found = nullptr;
   World::Current().ForEachRoot([&](GameObject& candidate) {
     if (found || !candidate.activeSelf() || candidate.name() != root) return;

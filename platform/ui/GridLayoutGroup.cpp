@@ -16,9 +16,9 @@ void GridLayoutGroup::SetLayout(const Rect& rect) {
   int columns = 1, rows = 1;
   const int fixed = std::max(1, constraintCount);
   auto fit = [](float length, float cell, float gap) {
-    return cell + gap > 0.0f ? std::max(1, static_cast<int>(std::floor((length + gap + 0.001f) /
-                                                                       (cell + gap))))
-                             : 1;
+    return cell + gap > 0.0f
+               ? std::max(1, static_cast<int>(std::floor((length + gap + 0.001f) / (cell + gap))))
+               : 1;
   };
   if (constraint == GridConstraint::FixedColumnCount) {
     columns = fixed;

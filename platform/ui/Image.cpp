@@ -100,7 +100,8 @@ int Image::BuildCells(const Rect& rect, float pixelsPerUnit, Cell cells[9],
     }
     const float unitsPerPixel =
         sprite_.pixelsPerUnit > 0.0f ? kReferencePixelsPerUnit / sprite_.pixelsPerUnit : 1.0f;
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const float tw = static_cast<float>(texture->width()),
+                th = static_cast<float>(texture->height());
     Cuts(rect.x, rect.width, border.x * unitsPerPixel, border.z * unitsPerPixel, xs);
     Cuts(rect.y, rect.height, border.y * unitsPerPixel, border.w * unitsPerPixel, ys);
     us[0] = uv.x, us[1] = uv.x + border.x / tw, us[2] = uv.z - border.z / tw, us[3] = uv.z;

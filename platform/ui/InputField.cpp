@@ -193,8 +193,8 @@ void InputField::PlaceCaret() {
   if (!label) return;
   const float period = caretBlinkRate > 0.0f ? 1.0f / caretBlinkRate : 0.0f;
   const double since = Time::unscaledTime() - blinkStart_;
-  const bool show =
-      isFocused() && (period <= 0.0f || std::fmod(since, static_cast<double>(period)) < period * 0.5);
+  const bool show = isFocused() && (period <= 0.0f ||
+                                    std::fmod(since, static_cast<double>(period)) < period * 0.5);
   Image* caret = caretImage_.get();
   if (!caret) {
     if (!show) return;
@@ -209,7 +209,8 @@ void InputField::PlaceCaret() {
   const std::shared_ptr<Font> font = UiFont(label->fontSize(), label->bold());
   if (!font) return;
   const Rect r = label->rectTransform().rect();
-  const float prefix = static_cast<float>(font->Measure(std::string_view(text_).substr(0, caret_)).x);
+  const float prefix =
+      static_cast<float>(font->Measure(std::string_view(text_).substr(0, caret_)).x);
   const float full = static_cast<float>(font->Measure(text_).x);
   const float line = static_cast<float>(font->lineHeight());
   const int index = static_cast<int>(label->alignment());

@@ -28,7 +28,8 @@ std::shared_ptr<Texture> MakeTexture(int r) {
       const float d = glm::length(glm::max(q, glm::vec2(0.0f))) +
                       std::min(std::max(q.x, q.y), 0.0f) - static_cast<float>(r);
       const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-      rgba[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(coverage * 255.0f + 0.5f);
+      rgba[(static_cast<size_t>(y) * n + x) * 4 + 3] =
+          static_cast<uint8_t>(coverage * 255.0f + 0.5f);
     }
   }
   return Texture::Create(n, n, rgba, {}, "ui/rounded-" + std::to_string(r));

@@ -20,6 +20,10 @@ bool Selectable::IsInteractable() const {
   return interactable_ && isActiveAndEnabled() && CanvasGroup::StateOf(gameObject()).interactable;
 }
 
+RectTransform& Selectable::rectTransform() const {
+  return RectTransform::Of(gameObject());
+}
+
 Graphic* Selectable::targetGraphic() const {
   return targetGraphic_.get();
 }
@@ -44,7 +48,7 @@ void Selectable::OnDisable() {
   pressed_ = inside_ = false;
   if (Graphic* graphic = targetGraphic_.get()) graphic->SetTint(glm::vec4(1.0f));
   scale_ = 1.0f;
-  RectTransform::Of(gameObject()).SetDisplayScale(1.0f);
+  if (RectTransform* rt = GetComponent<RectTransform>()) rt->SetDisplayScale(1.0f);
 }
 
 void Selectable::Update() {
@@ -60,6 +64,8 @@ glm::vec4 Selectable::TargetTint() const {
 }
 
 void Selectable::ApplyVisuals(float elapsed) {
+  // A graphic added after the control becomes its target, as one added before it would.
+  if (!targetChosen_ && !targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
   // A zero step (enabling, a new target) snaps to the state; frames move towards it.
   const glm::vec4 tint = TargetTint();
   if (elapsed <= 0.0f || colors.fadeDuration <= 0.0f) {
@@ -77,7 +83,7 @@ void Selectable::ApplyVisuals(float elapsed) {
     scale_ += std::clamp(scale - scale_, -step, step);
   }
   if (Graphic* graphic = targetGraphic_.get()) graphic->SetTint(tint_);
-  RectTransform::Of(gameObject()).SetDisplayScale(scale_);
+  if (RectTransform* rt = GetComponent<RectTransform>()) rt->SetDisplayScale(scale_);
 }
 
 void Selectable::OnPointerEnter(const PointerEventData& /*data*/) {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Graphic;
+class RectTransform;
 
 enum class Transition { None, ColorTint };
 
@@ -33,6 +34,7 @@ class Selectable : public Component, public PointerHandler {
   // The own flag, every canvas group above, and the component being live.
   bool IsInteractable() const;
 
+  RectTransform& rectTransform() const;
   Graphic* targetGraphic() const;
   void SetTargetGraphic(Graphic* graphic);
 

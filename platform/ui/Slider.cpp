@@ -143,7 +143,8 @@ void Slider::OnPointerDown(const PointerEventData& data) {
   Selectable::OnPointerDown(data);
   if (!IsInteractable()) return;
   grabOffset_ = glm::vec2(0.0f);
-  if (RectTransform* handle = handleRect_.get(); handle && handle->ContainsScreenPoint(data.position)) {
+  if (RectTransform* handle = handleRect_.get();
+      handle && handle->ContainsScreenPoint(data.position)) {
     const Rect box = handle->screenRect();
     grabOffset_ = data.position - box.center();
   }

@@ -161,7 +161,8 @@ void Text::Draw(const UiDrawContext& context) {
   if (!texture_) return;
 
   const glm::vec2 block =
-      glm::vec2(static_cast<float>(texture_->width()), static_cast<float>(texture_->height())) / ppu;
+      glm::vec2(static_cast<float>(texture_->width()), static_cast<float>(texture_->height())) /
+      ppu;
   const glm::vec2 at = AnchorFraction(alignment_);
   glm::vec2 corner = rect.min() + (rect.size() - block) * at;
   // On an unrotated overlay the block lands on whole pixels, so glyphs stay sharp.

@@ -22,7 +22,8 @@ const std::string& RegularPath() {
       std::error_code ec;
       if (std::filesystem::is_regular_file(regular, ec)) return regular.string();
     }
-    if (!bold.empty()) LogInfo("UI", "no regular face beside " + bold.string() + ": texts stay bold");
+    if (!bold.empty())
+      LogInfo("UI", "no regular face beside " + bold.string() + ": texts stay bold");
     return std::string();
   }();
   return path;

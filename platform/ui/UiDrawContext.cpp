@@ -29,14 +29,14 @@ void UiDrawContext::Quad(const Rect& rect, glm::vec4 uv, glm::vec4 color,
   batch->DrawQuad(corners, uvs, color, texture);
 }
 
-void UiDrawContext::Polygon(const glm::vec2* points, int count, const Rect& cell,
-                            glm::vec4 cellUv, glm::vec4 color,
-                            const std::shared_ptr<Texture>& texture) const {
+void UiDrawContext::Polygon(const glm::vec2* points, int count, const Rect& cell, glm::vec4 cellUv,
+                            glm::vec4 color, const std::shared_ptr<Texture>& texture) const {
   assert(count <= kMaxPolygon && "polygon with too many corners");
   if (count < 3 || color.w <= 0.0f || cell.width == 0.0f || cell.height == 0.0f) return;
   auto uvOf = [&](glm::vec2 p) {
     const glm::vec2 t = (p - cell.min()) / cell.size();
-    return glm::vec2(cellUv.x + (cellUv.z - cellUv.x) * t.x, cellUv.y + (cellUv.w - cellUv.y) * t.y);
+    return glm::vec2(cellUv.x + (cellUv.z - cellUv.x) * t.x,
+                     cellUv.y + (cellUv.w - cellUv.y) * t.y);
   };
   // A fan from the first corner, one triangle (a quad with a doubled corner) per step.
   const glm::vec2 first = ToScreen(points[0]), firstUv = uvOf(points[0]);
@@ -49,13 +49,15 @@ void UiDrawContext::Polygon(const glm::vec2* points, int count, const Rect& cell
 }
 
 // Sutherland-Hodgman, one edge.
-int ClipPolygonToHalfPlane(const glm::vec2* in, int count, glm::vec2 normal, float limit, glm::vec2* out) {
+int ClipPolygonToHalfPlane(const glm::vec2* in, int count, glm::vec2 normal, float limit,
+                           glm::vec2* out) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     const glm::vec2 a = in[i], b = in[(i + 1) % count];
     const float da = glm::dot(a, normal) - limit, db = glm::dot(b, normal) - limit;
     if (da <= 0.0f) out[n++] = a;
-    if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f)) out[n++] = a + (b - a) * (da / (da - db));
+    if ((da < 0.0f && db > 0.0f) || (da > 0.0f && db < 0.0f))
+      out[n++] = a + (b - a) * (da / (da - db));
   }
   return n;
 }

@@ -23,8 +23,8 @@ struct UiDrawContext {
   glm::mat4 matrix{1.0f};  // the graphic's local space to its canvas's world space
   Rect rect;               // the graphic's rect in its local space
   const CanvasProjection* projection = nullptr;
-  float alpha = 1.0f;       // what the canvas groups above leave
-  glm::vec2 offset{0.0f};   // shifts everything drawn, in local units (shadows)
+  float alpha = 1.0f;      // what the canvas groups above leave
+  glm::vec2 offset{0.0f};  // shifts everything drawn, in local units (shadows)
   bool overrideColor = false;
   glm::vec4 effectColor{1.0f};
   bool effectUsesAlpha = true;

@@ -60,13 +60,17 @@ Tween UiTweens::AnchorPos(RectTransform& rect, glm::vec2 end, float duration) {
 Tween UiTweens::AnchorPosX(RectTransform& rect, float end, float duration) {
   return FloatTween(
       rect, end, duration, [](RectTransform& r) { return r.anchoredPosition().x; },
-      [](RectTransform& r, float v) { r.SetAnchoredPosition({v, r.anchoredPosition().y}); });
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({v, r.anchoredPosition().y});
+      });
 }
 
 Tween UiTweens::AnchorPosY(RectTransform& rect, float end, float duration) {
   return FloatTween(
       rect, end, duration, [](RectTransform& r) { return r.anchoredPosition().y; },
-      [](RectTransform& r, float v) { r.SetAnchoredPosition({r.anchoredPosition().x, v}); });
+      [](RectTransform& r, float v) {
+        r.SetAnchoredPosition({r.anchoredPosition().x, v});
+      });
 }
 
 Tween UiTweens::SizeDelta(RectTransform& rect, glm::vec2 end, float duration) {
