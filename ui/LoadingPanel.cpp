@@ -15,19 +15,30 @@ constexpr float kTitleShare = 0.08f;
 }  // namespace
 
 void LoadingPanel::OnEnable() {
-  if (engine::RenderSystem* render = engine::RenderSystem::Find())
-    uiPass_ = render->AddUiPass([this](engine::ScreenBatch& batch) { Draw(batch); });
+  if (auto* render = gameObject().world().GetSystem<engine::RenderSystem>()) AddPass(*render);
 }
 
 void LoadingPanel::OnDisable() {
-  if (!uiPass_) return;
-  if (engine::RenderSystem* render = engine::RenderSystem::Find()) render->RemoveUiPass(*uiPass_);
+  RemovePass();
+}
+
+void LoadingPanel::AddPass(engine::RenderSystem& render) {
+  RemovePass();
+  passOwner_ = &render;
+  uiPass_ = render.AddUiPass([this](engine::ScreenBatch& batch) { Draw(batch); });
+}
+
+void LoadingPanel::RemovePass() {
+  if (uiPass_ && passOwner_) passOwner_->RemoveUiPass(*uiPass_);
   uiPass_.reset();
+  passOwner_ = nullptr;
 }
 
 void LoadingPanel::ShowImmediately(float alpha) {
   alpha_ = std::clamp(alpha, 0.0f, 1.0f);
   shown_ = true;
+  // Screens made after this panel woke drew above it until now; a cover must hide them.
+  if (passOwner_) AddPass(*passOwner_);
 }
 
 void LoadingPanel::HideImmediately() {
@@ -44,8 +55,7 @@ void LoadingPanel::Draw(engine::ScreenBatch& batch) {
   batch.DrawRect({0.0f, 0.0f, width, height}, cover);
 
   // Text costs a font and a texture: only worth it when the frame becomes pixels.
-  engine::RenderSystem* render = engine::RenderSystem::Find();
-  if (!render || !render->drawsPixels() || title.empty()) return;
+  if (!passOwner_ || !passOwner_->drawsPixels() || title.empty()) return;
   if (!titleTried_) {
     titleTried_ = true;
     const int pixelSize = std::max(12, static_cast<int>(std::min(width, height) * kTitleShare));

@@ -1,11 +1,15 @@
 #include "platform/app/App.h"
 
+#include "platform/app/GameRun.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/SandboxScene.h"
 #include "platform/app/ScriptPlayer.h"
+#include "platform/app/TextInputRelay.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
+#include "platform/input/Gestures.h"
 #include "platform/input/Pointer.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/PreferenceStore.h"
@@ -14,6 +18,7 @@
 #include "platform/render/NullWindow.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/ui/EventSystem.h"
 
 #include <fmt/format.h>
 
@@ -31,8 +36,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kAppName = "knife";
-constexpr const char* kPrefsFileName = "prefs.sqlite";
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kHeadlessFrame = GameRun::kHeadlessFrame;
 
 // Ctrl+C and a polite kill end the run like the close button, so ApplicationQuit still runs.
 volatile std::sig_atomic_t stopSignalled = 0;
@@ -50,14 +54,6 @@ std::filesystem::path ExecutablePath(const char* argv0) {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) return self;
   return std::filesystem::absolute(argv0 ? argv0 : "", error);
-}
-
-void ApplyPrefs(PreferenceStore& store, const std::vector<PrefAssignment>& prefs) {
-  for (const PrefAssignment& pref : prefs) {
-    if (const int* i = std::get_if<int>(&pref.value)) store.SetInt(pref.key, *i);
-    if (const float* f = std::get_if<float>(&pref.value)) store.SetFloat(pref.key, *f);
-    if (const auto* s = std::get_if<std::string>(&pref.value)) store.SetString(pref.key, *s);
-  }
 }
 
 bool LimitReached(const AppOptions& options, const Clock& clock) {
@@ -107,9 +103,12 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
   while (true) {
     if (LimitReached(options, world.clock())) return "the frame or time limit was reached";
     if (stopSignalled) return "a stop signal arrived";
+    // The focus may have moved in the last frame: the keyboard follows it before it is read.
+    SyncTextInput(window);
     const WindowEvents events = window.PollEvents(pointer);
     if (events.quitRequested) return "the window was closed";
     if (events.focusChanged) world.ApplicationPause(!events.focused);
+    DeliverTextInput(events);
 
     if (options.screenshotAt && !screenshotTaken &&
         world.clock().time() + Clock::kEpsilon >= *options.screenshotAt) {
@@ -123,6 +122,7 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
     world.Frame(delta);
     window.EndFrame();
     if (script && script->quitRequested()) return "the script quit";
+    if (world.app().quitRequested) return "the game quit";
     if (!options.headless) pacer.WaitForNextFrame(world.app().targetFrameRate);
   }
 }
@@ -163,6 +163,32 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
                       options.seed,
                       dataFolder.empty() ? "(none, nothing is saved)" : dataFolder.string()));
 
+  const std::filesystem::path assetsRoot =
+      options.assetsDir.empty()
+          ? Resources::FindDefaultRoot(ExecutablePath(argc > 0 ? argv[0] : nullptr),
+                                       hooks.sourceAssetsDir)
+          : std::filesystem::path(options.assetsDir);
+
+  if (options.checkLevels) {
+    if (!hooks.checkLevels) {
+      LogError("App", "this program has no level checker");
+      return kExitFailed;
+    }
+    Resources::SetRoot(assetsRoot);
+    NullWindow checkWindow(glm::ivec2(options.width, options.height));
+    const HeadlessRunFactory makeRun = [&](std::vector<PrefAssignment> prefs,
+                                           std::vector<ScriptCommand> commands) {
+      AppOptions runOptions = options;
+      runOptions.prefs.insert(runOptions.prefs.end(), prefs.begin(), prefs.end());
+      return GameRun::Create(runOptions, hooks, checkWindow,
+                             GameRunConfig{.dataFolder = {},
+                                           .assetsRoot = assetsRoot,
+                                           .script = std::move(commands),
+                                           .headless = true});
+    };
+    return hooks.checkLevels(options, makeRun);
+  }
+
   // The window (and its GL context) outlives the world: components may free GPU resources as
   // they are destroyed.
   std::unique_ptr<Window> window = OpenWindow(options);
@@ -171,37 +197,14 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     return kExitFailed;
   }
 
-  WorldConfig config{.seed = options.seed};
-  config.app.version = KnifeVersion();
-  config.app.dataPath = dataFolder.string();
-  World world(config);
-
-  // The script player polls before the pointer so its events show in the same frame.
-  ScriptPlayer* player = script.commands.empty()
-                             ? nullptr
-                             : &world.AddSystem<ScriptPlayer>(world, std::move(script.commands));
-  world.AddSystem<Pointer>(window->size());
-  PreferenceStore& store = world.AddSystem<PreferenceStore>(
-      dataFolder.empty() ? std::filesystem::path() : dataFolder / kPrefsFileName);
-  ApplyPrefs(store, options.prefs);
-
-  Resources::SetRoot(options.assetsDir.empty()
-                         ? Resources::FindDefaultRoot(ExecutablePath(argc > 0 ? argv[0] : nullptr),
-                                                      hooks.sourceAssetsDir)
-                         : std::filesystem::path(options.assetsDir));
-
-  AudioSystem::CreateForRun(world, options.headless);
-  // Headless runs keep the renderer's bookkeeping (cameras, UI layout) without drawing.
-  std::unique_ptr<Renderer> renderer;
-  if (!options.headless) renderer = GlRenderer::Create();
-  world.AddSystem<RenderSystem>(std::move(renderer), window.get());
-
-  if (hooks.registerContent) hooks.registerContent(world);
-  if (!world.HasScene(hooks.firstScene)) {
-    LogError("App", "the first scene \"" + hooks.firstScene + "\" is not registered");
-    return kExitFailed;
-  }
-  world.LoadSceneAsync(hooks.firstScene, LoadSceneMode::Single);
+  std::unique_ptr<GameRun> run = GameRun::Create(options, hooks, *window,
+                                                 GameRunConfig{.dataFolder = dataFolder,
+                                                               .assetsRoot = assetsRoot,
+                                                               .script = std::move(script.commands),
+                                                               .headless = options.headless});
+  if (!run) return kExitFailed;
+  World& world = run->world();
+  ScriptPlayer* player = run->script();
 
   const char* why = RunLoop(world, *window, options, player);
   world.ApplicationQuit();

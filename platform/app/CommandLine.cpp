@@ -63,7 +63,7 @@ std::string ParsePref(std::string_view text, PrefAssignment& out) {
 
 // Values of the flags that need our own checks, as typed.
 struct RawFlags {
-  std::string frames, seconds, size, seed, remoteReady;
+  std::string frames, seconds, size, seed, remoteReady, autoplay;
   std::vector<std::string> prefs;
   std::vector<std::string> screenshot;
 };
@@ -97,6 +97,12 @@ std::string Convert(const RawFlags& raw, const CLI::App& app, AppOptions& option
     if (!ParseRealNumber(raw.remoteReady, s))
       return "--remote-ready: " + Quoted(raw.remoteReady) + " is not a number of seconds";
     options.remoteReadySeconds = s;
+  }
+  if (app.count("--autoplay")) {
+    int64_t n = 0;
+    if (!ParseWholeNumber(raw.autoplay, n) || n < 1 || n > 100000)
+      return "--autoplay: " + Quoted(raw.autoplay) + " is not a number of levels (1 or more)";
+    options.autoplayLevels = static_cast<int>(n);
   }
   if (app.count("--ad-network")) {
     const AdNetworkSpecResult spec = ParseAdNetworkSpec(options.adNetwork);
@@ -207,6 +213,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       ->expected(2)
       ->type_name("SECONDS FILE");
   app.add_flag("--sandbox", o.sandbox, "Open the engine's sandbox scene");
+  app.add_flag("--check-levels", o.checkLevels,
+               "Check every level template and prove each one winnable, then exit");
+  app.add_option("--autoplay", raw.autoplay, "Play N levels with their stored solutions, then exit")
+      ->type_name("N");
 
   try {
     app.parse(argc, argv);

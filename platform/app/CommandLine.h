@@ -47,6 +47,9 @@ struct AppOptions {
   std::optional<double> screenshotAt;  // seconds of game time
   std::string screenshotPath;
   bool sandbox = false;  // open the engine's sandbox scene instead of the game
+  // Game tools.
+  bool checkLevels = false;  // prove every level winnable and exit
+  int autoplayLevels = 0;    // 0: play by hand; N: play N levels from their solutions
 };
 
 struct CommandLineResult {

@@ -23,6 +23,10 @@ void Application::SetTargetFrameRate(int fps) {
   World::Current().app().targetFrameRate = fps;
 }
 
+void Application::Quit() {
+  World::Current().app().quitRequested = true;
+}
+
 const char* Application::PlatformName(RuntimePlatform platform) {
   switch (platform) {
     case RuntimePlatform::LinuxPlayer:

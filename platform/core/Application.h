@@ -14,6 +14,8 @@ struct ApplicationInfo {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::string dataPath;  // the data folder; set by the app once it is known
   int targetFrameRate = 60;
+  // Set by Application::Quit: the app ends after the current frame.
+  bool quitRequested = false;
 };
 
 // Static read-out of the current world's application info.
@@ -25,6 +27,8 @@ struct Application {
   static const std::string& persistentDataPath();
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+  // Ends the program after the current frame, as closing the window does.
+  static void Quit();
 };
 
 }  // namespace engine

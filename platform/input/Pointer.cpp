@@ -42,6 +42,19 @@ void Pointer::PollInput() {
   }
   // What is left (everything after a second transition) waits for the next frame, in order.
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));
+
+  // A new touch belongs to whoever is on top when it goes down; one already down becomes the
+  // overlay's if the overlay is up now.
+  if (pressed_) {
+    taken_ = overlayUp_;
+  } else if (overlayUp_ && (held_ || released_)) {
+    taken_ = true;
+  }
+}
+
+void Pointer::SetOverlayUp(bool up) {
+  overlayUp_ = up;
+  if (up && (held_ || released_)) taken_ = true;
 }
 
 namespace {

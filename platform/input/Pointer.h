@@ -5,6 +5,9 @@
 // pressed-this-frame / held / released-this-frame and a position in pixels from the BOTTOM-LEFT
 // of the screen. At most one press or release takes effect per frame, so a press and release
 // that arrive together still show as a press in one frame and a release in the next.
+// A full-window overlay drawn above the game by something outside it (the test ad network's
+// placeholder ad) can take the pointer: its touches are then hidden from the game (see
+// SetOverlayUp) and only the overlay's owner reads them, through the raw read-outs.
 // `Input` is the static read-out game code uses (of the current world's Pointer); the screen size
 // game code reads is engine::Screen (platform/render/Screen.h).
 
@@ -37,9 +40,24 @@ class Pointer : public FrameSystem {
 
   void PollInput() override;
 
-  bool pressedThisFrame() const { return pressed_; }
-  bool held() const { return held_; }
-  bool releasedThisFrame() const { return released_; }
+  // Raised while a full-window overlay covers the game. A touch that is down when it goes up,
+  // or goes down while it is up, belongs to the overlay until that touch is released, even when
+  // the overlay is lowered first (the release that closes it included): the game's read-outs
+  // below and Input report no press, hold or release of it, from this very moment on, so a
+  // press or release already latched this frame is hidden too.
+  void SetOverlayUp(bool up);
+  bool overlayUp() const { return overlayUp_; }
+  // The current (or last) touch belongs to the overlay.
+  bool takenByOverlay() const { return taken_; }
+
+  // The frame as the game sees it: without the touches the overlay took.
+  bool pressedThisFrame() const { return pressed_ && !taken_; }
+  bool held() const { return held_ && !taken_; }
+  bool releasedThisFrame() const { return released_ && !taken_; }
+  // The frame whoever the touch belongs to, for the overlay's owner.
+  bool rawPressedThisFrame() const { return pressed_; }
+  bool rawHeld() const { return held_; }
+  bool rawReleasedThisFrame() const { return released_; }
   glm::vec2 position() const { return position_; }
   glm::ivec2 screenSize() const { return screenSize_; }
   glm::vec2 screenCentre() const { return glm::vec2(screenSize_) * 0.5f; }
@@ -59,10 +77,13 @@ class Pointer : public FrameSystem {
   bool held_ = false;
   bool pressed_ = false;
   bool released_ = false;
+  bool overlayUp_ = false;
+  bool taken_ = false;
 };
 
-// Mouse-style read-out of the current world's pointer; button 0 is the primary pointer and the
-// only one there is. With no Pointer in the world every query reads as "nothing happening".
+// Mouse-style read-out of the current world's pointer as the game sees it (an overlay's touches
+// left out); button 0 is the primary pointer and the only one there is. With no Pointer in the
+// world every query reads as "nothing happening".
 struct Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButton(int button);

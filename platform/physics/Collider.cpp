@@ -10,11 +10,6 @@
 
 namespace engine {
 
-bool Bounds::Contains(glm::vec3 p) const {
-  const glm::vec3 d = glm::abs(p - center);
-  return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
-}
-
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {
   state_->self = this;
   state_->scene = &PhysicsWorld::Of(World::Current()).scene();

@@ -6,6 +6,7 @@
 // scale applies to the shape. Subclasses: BoxCollider, SphereCollider, CapsuleCollider,
 // MeshCollider.
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/physics/Collision.h"
 
@@ -24,16 +25,6 @@ struct ColliderState;
 class BulletScene;
 class ContactTracker;
 }  // namespace detail
-
-// An axis-aligned box in world space.
-struct Bounds {
-  glm::vec3 center{0.0f};
-  glm::vec3 extents{0.0f};  // half the size
-  glm::vec3 min() const { return center - extents; }
-  glm::vec3 max() const { return center + extents; }
-  glm::vec3 size() const { return extents * 2.0f; }
-  bool Contains(glm::vec3 p) const;
-};
 
 class Collider : public Component {
  public:

@@ -1,8 +1,8 @@
 #pragma once
-// Helpers on Bounds, the engine's one axis-aligned box type (centre and half size), for meshes
-// and renderers. The struct itself is shared with physics and lives beside Collider for now.
+// Helpers on Bounds (platform/core/Bounds.h), the engine's one axis-aligned box type, for meshes
+// and renderers.
 
-#include "platform/physics/Collider.h"
+#include "platform/core/Bounds.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

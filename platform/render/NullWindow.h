@@ -1,6 +1,7 @@
 #pragma once
 // NullWindow: the headless stand-in for a window. It shows nothing, reports no events and
-// keeps a fixed screen size, so headless runs need no display and no SDL video.
+// keeps a fixed screen size, so headless runs need no display and no SDL video. Text input is
+// only remembered: there is no keyboard to read.
 
 #include "platform/render/Window.h"
 
@@ -15,9 +16,12 @@ class NullWindow : public Window {
   void EndFrame() override {}
   glm::ivec2 size() const override { return size_; }
   bool visible() const override { return false; }
+  void SetTextInput(bool enabled) override { textInput_ = enabled; }
+  bool textInputEnabled() const override { return textInput_; }
 
  private:
   glm::ivec2 size_;
+  bool textInput_ = false;
 };
 
 }  // namespace engine

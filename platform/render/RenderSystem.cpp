@@ -299,7 +299,7 @@ void RenderSystem::Render() {
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 
   viewCount_ = 0;
-  if (!cameras_.empty()) {
+  if (!cameras_.empty() && (buildsViewsWithoutPixels_ || renderer_->drawsPixels())) {
     Collect(world);
     if (views_.size() < cameras_.size()) views_.resize(cameras_.size());
     for (const Camera* camera : cameras_) {

@@ -66,6 +66,10 @@ class RenderSystem : public FrameSystem {
 
   // The books and the views of the last frame drawn.
   const RenderStats& stats() const { return renderer_->stats(); }
+  // With a renderer that draws no pixels the per-camera views are still built (tests read them)
+  // unless this is turned off, as headless game runs do: then a frame skips culling and
+  // batching altogether.
+  void SetBuildsViewsWithoutPixels(bool build) { buildsViewsWithoutPixels_ = build; }
   size_t viewCount() const { return viewCount_; }
   const RenderView& view(size_t index) const { return views_.at(index); }
 
@@ -91,6 +95,7 @@ class RenderSystem : public FrameSystem {
   std::vector<Camera*> cameras_;
   std::vector<RenderView> views_;
   size_t viewCount_ = 0;
+  bool buildsViewsWithoutPixels_ = true;
   std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
   ScreenBatch screen_;
   Event<ScreenBatch&> uiPasses_;

@@ -41,9 +41,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-  self->window_.reset(SDL_CreateWindow(
-      config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.x,
-      config.size.y, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+  self->window_.reset(SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, config.size.x, config.size.y,
+                                       flags));
   if (!self->window_) {
     LogError("Window", fmt::format("cannot open a window: {}", SDL_GetError()));
     return nullptr;
@@ -63,6 +65,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
     LogInfo("Window",
             fmt::format("no vertical sync ({}); frames are paced by the app", SDL_GetError()));
 
+  // SDL starts desktop windows with text input on; ours start off, so the space bar taps until
+  // an input field asks for the keyboard.
+  SDL_StopTextInput();
   self->clearColour_ = config.clearColour;
   self->UpdateDrawableSize();
   LogInfo("Window",
@@ -85,6 +90,51 @@ glm::vec2 SdlWindow::ToScreen(float x, float y) const {
   return {x * sx, static_cast<float>(drawable_.y) - y * sy};
 }
 
+void SdlWindow::SetTextInput(bool enabled) {
+  if (enabled == textInput_) return;
+  textInput_ = enabled;
+  if (enabled)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+bool SdlWindow::EditKey(int keycode, WindowEvents& result) const {
+  if (!textInput_) return false;
+  TextEditKey key;
+  switch (keycode) {
+    case SDLK_BACKSPACE:
+      key = TextEditKey::Backspace;
+      break;
+    case SDLK_DELETE:
+      key = TextEditKey::Delete;
+      break;
+    case SDLK_LEFT:
+      key = TextEditKey::Left;
+      break;
+    case SDLK_RIGHT:
+      key = TextEditKey::Right;
+      break;
+    case SDLK_HOME:
+      key = TextEditKey::Home;
+      break;
+    case SDLK_END:
+      key = TextEditKey::End;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      key = TextEditKey::Submit;
+      break;
+    // SDL also sends the space as text; the key itself must not tap while typing.
+    case SDLK_SPACE:
+      return true;
+    default:
+      return false;
+  }
+  result.textInput.emplace_back(key);
+  return true;
+}
+
 WindowEvents SdlWindow::PollEvents(Pointer& pointer) {
   WindowEvents result;
   const bool wasFocused = focused_;
@@ -101,12 +151,26 @@ WindowEvents SdlWindow::PollEvents(Pointer& pointer) {
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE) result.quitRequested = true;
+        // Held editing keys repeat, as they do in any text box.
+        if (EditKey(e.key.keysym.sym, result)) break;
         if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat)
           pointer.QueuePress(glm::vec2(drawable_) * 0.5f, PointerSource::Key);
         break;
       case SDL_KEYUP:
+        // Released even while typing: a tap held since before the field took the keyboard
+        // must still end (the pointer ignores a release that nothing of its source pressed).
         if (e.key.keysym.sym == SDLK_SPACE)
           pointer.QueueRelease(glm::vec2(drawable_) * 0.5f, PointerSource::Key);
+        break;
+      case SDL_TEXTINPUT:
+        if (!textInput_) break;
+        // Consecutive pieces of text join, so a burst of typing is one string.
+        if (!result.textInput.empty())
+          if (auto* text = std::get_if<std::string>(&result.textInput.back())) {
+            *text += e.text.text;
+            break;
+          }
+        result.textInput.emplace_back(std::string(e.text.text));
         break;
       // SDL also reports touches as mouse events; those come through the finger cases.
       case SDL_MOUSEBUTTONDOWN:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ constexpr float kCloseSize = 64.0f;
 constexpr float kCloseMargin = 16.0f;
 // Enough for every countdown of a long ad without growing for ever.
 constexpr size_t kMaxCachedTexts = 64;
+// Space kept between a line of text and the edges of what holds it, and the smallest size a
+// line shrinks to in a narrow window.
+constexpr float kTextMargin = 12.0f;
+constexpr int kMinTextSize = 10;
 
 const glm::vec4 kBackdrop{0.08f, 0.09f, 0.13f, 1.0f};
 const glm::vec4 kPanel{0.18f, 0.22f, 0.36f, 1.0f};
@@ -37,22 +42,35 @@ ScreenRect AdOverlay::CloseButtonRect(glm::ivec2 screen) {
           static_cast<float>(screen.y) - kCloseMargin - kCloseSize, kCloseSize, kCloseSize};
 }
 
-const std::shared_ptr<Texture>* AdOverlay::Text(std::string_view text, int pixelSize) {
-  const auto key = std::make_pair(pixelSize, std::string(text));
+const std::shared_ptr<Texture>* AdOverlay::Text(std::string_view text, int pixelSize,
+                                                int maxWidth) {
+  TextKey key{pixelSize, maxWidth, std::string(text)};
   if (auto found = texts_.find(key); found != texts_.end()) return &found->second;
-  const std::shared_ptr<Font> font = Font::Default(pixelSize);
+  std::shared_ptr<Font> font = Font::Default(pixelSize);
   if (!font) return nullptr;
+  // Glyph widths do not scale exactly with the size: shrink until the line fits.
+  for (int width = font->Measure(text).x; width > maxWidth && font->pixelSize() > kMinTextSize;
+       width = font->Measure(text).x) {
+    const int smaller =
+        static_cast<int>(std::floor(static_cast<float>(font->pixelSize()) *
+                                    static_cast<float>(maxWidth) / static_cast<float>(width)));
+    std::shared_ptr<Font> next =
+        Font::Default(std::clamp(smaller, kMinTextSize, font->pixelSize() - 1));
+    if (!next) break;
+    font = std::move(next);
+  }
   const TextBitmap bitmap = font->Render(text, TextAlignment::Center);
   if (bitmap.width == 0 || bitmap.height == 0) return nullptr;
   if (texts_.size() >= kMaxCachedTexts) texts_.clear();
   auto texture =
       Texture::Create(bitmap.width, bitmap.height, bitmap.rgba, {}, "Ad text " + std::string(text));
-  return &texts_.emplace(key, std::move(texture)).first->second;
+  return &texts_.emplace(std::move(key), std::move(texture)).first->second;
 }
 
 void AdOverlay::DrawText(ScreenBatch& batch, std::string_view text, int pixelSize, glm::vec2 centre,
-                         glm::vec4 color) {
-  const std::shared_ptr<Texture>* texture = Text(text, pixelSize);
+                         glm::vec4 color, float maxWidth) {
+  const std::shared_ptr<Texture>* texture =
+      Text(text, pixelSize, std::max(1, static_cast<int>(maxWidth)));
   if (!texture) return;
   const float w = static_cast<float>((*texture)->width());
   const float h = static_cast<float>((*texture)->height());
@@ -67,7 +85,8 @@ void AdOverlay::Draw(ScreenBatch& batch, const AdOverlayView& view) {
 
   if (view.banner && view.ad == AdOverlayView::FullScreen::None) {
     batch.DrawRect(BannerRect(screen), kBannerFill);
-    DrawText(batch, "Test banner ad", 22, {w * 0.5f, kBannerHeight * 0.5f}, kBannerText);
+    DrawText(batch, "Test banner ad", 22, {w * 0.5f, kBannerHeight * 0.5f}, kBannerText,
+             w - 2.0f * kTextMargin);
   }
   if (view.ad == AdOverlayView::FullScreen::None) return;
 
@@ -81,18 +100,32 @@ void AdOverlay::Draw(ScreenBatch& batch, const AdOverlayView& view) {
 
   const ScreenRect close = CloseButtonRect(screen);
   batch.DrawRect(close, closable ? kCloseOn : kCloseOff);
-
   DrawText(batch, "X", 36, {close.x + close.width * 0.5f, close.y + close.height * 0.5f},
-           closable ? kText : kDimText);
-  DrawText(batch, "Advertisement", 44, {w * 0.5f, h * 0.5f + panelHeight * 0.3f}, kText);
-  DrawText(batch, view.placement, 26, {w * 0.5f, h * 0.5f + panelHeight * 0.1f}, kDimText);
-  const std::string countdown =
-      closable ? std::string("You may close the ad")
-               : fmt::format("Close in {}", static_cast<int>(std::ceil(view.secondsLeft)));
-  DrawText(batch, countdown, 30, {w * 0.5f, h * 0.5f - panelHeight * 0.1f}, kText);
-  if (rewarded) {
-    DrawText(batch, view.rewardEarned ? "Reward earned" : "Watch to the end for a reward", 26,
-             {w * 0.5f, h * 0.5f - panelHeight * 0.3f}, view.rewardEarned ? kReward : kDimText);
+           closable ? kText : kDimText, close.width);
+
+  struct Line {
+    std::string text;
+    int pixelSize;
+    glm::vec4 color;
+  };
+  Line lines[4] = {
+      {"Advertisement", 44, kText},
+      {view.placement, 26, kDimText},
+      {closable ? std::string("You may close the ad")
+                : fmt::format("Close in {}", static_cast<int>(std::ceil(view.secondsLeft))),
+       30, kText},
+      {view.rewardEarned ? "Reward earned" : "Watch to the end for a reward", 26,
+       view.rewardEarned ? kReward : kDimText},
+  };
+  // The lines share the panel evenly, top to bottom, whether there are three or four.
+  const int count = rewarded ? 4 : 3;
+  const float step = panelHeight * 0.2f;
+  const float top = h * 0.5f + step * static_cast<float>(count - 1) * 0.5f;
+  const float maxTextWidth = panelWidth - 2.0f * kTextMargin;
+  for (int i = 0; i < count; ++i) {
+    const Line& line = lines[i];
+    DrawText(batch, line.text, line.pixelSize, {w * 0.5f, top - step * static_cast<float>(i)},
+             line.color, maxTextWidth);
   }
 }
 

@@ -2,7 +2,8 @@
 // AdOverlay: how the desktop test ad network looks. A full-window placeholder ad (the title
 // "Advertisement", the network placement's name, a countdown, a close button in the top-right
 // corner that lights up once the ad may be closed and, for a rewarded video, whether the reward
-// was earned) and the 50 px banner strip along the bottom of the window. It only draws; the
+// was earned) and the 50 px banner strip along the bottom of the window. The lines of the ad are
+// spread evenly over its panel and shrink to fit a narrow window. It only draws; the
 // network decides what is on screen and uses the same rectangles for its pointer hit tests.
 // Text needs the default font; without one the shapes are drawn alone.
 
@@ -12,11 +13,11 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <compare>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace engine {
 
@@ -40,12 +41,19 @@ class AdOverlay {
   void Draw(ScreenBatch& batch, const AdOverlayView& view);
 
  private:
-  // The rendered text, cached: the countdown asks for the same few strings every frame.
-  const std::shared_ptr<Texture>* Text(std::string_view text, int pixelSize);
+  // The text rendered at `pixelSize`, or smaller when that would be wider than `maxWidth`
+  // (a narrow window), cached: the countdown asks for the same few strings every frame.
+  const std::shared_ptr<Texture>* Text(std::string_view text, int pixelSize, int maxWidth);
   void DrawText(ScreenBatch& batch, std::string_view text, int pixelSize, glm::vec2 centre,
-                glm::vec4 color);
+                glm::vec4 color, float maxWidth);
 
-  std::map<std::pair<int, std::string>, std::shared_ptr<Texture>, std::less<>> texts_;
+  struct TextKey {
+    int pixelSize;
+    int maxWidth;
+    std::string text;
+    auto operator<=>(const TextKey&) const = default;
+  };
+  std::map<TextKey, std::shared_ptr<Texture>> texts_;
 };
 
 }  // namespace engine

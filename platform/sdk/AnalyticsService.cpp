@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/EventLog.h"
+#include "platform/sdk/MediationNetwork.h"
 
 #include <fmt/format.h>
 
@@ -97,6 +98,9 @@ DesktopAnalyticsOptions DesktopAnalyticsOptions::FromLaunchOptions() {
 
 DesktopAnalyticsService::DesktopAnalyticsService(DesktopAnalyticsOptions options)
     : options_(std::move(options)) {}
+
+// The subscriptions go first; they know when the network has already gone with the world.
+DesktopAnalyticsService::~DesktopAnalyticsService() = default;
 
 void DesktopAnalyticsService::Initialize() {
   if (initialized_) {
@@ -208,12 +212,31 @@ void DesktopAnalyticsService::NewErrorEvent(ErrorSeverity severity, std::string_
 }
 
 void DesktopAnalyticsService::SubscribeMediationImpressions() {
-  if (impressionsSubscribed_) return;
-  impressionsSubscribed_ = true;
-  // The mediation network of this build reports loads, shows, clicks and closes but no
-  // impression records (the revenue of each shown ad), so there is nothing to forward: say so
-  // once rather than pretend. The game's own ad events still arrive through NewAdEvent.
-  LogInfo(kTag, "the mediation network sends no impression reports; none are recorded");
+  if (impressions_) return;
+  impressions_ = std::make_unique<MediationSubscriptions>();
+  impressions_->Add(
+      MediationNetwork::Get(), &MediationNetwork::onImpressionDataReady,
+      [this](const MediationImpressionData& impression) { RecordImpression(impression); });
+}
+
+void DesktopAnalyticsService::RecordImpression(const MediationImpressionData& impression) {
+  if (!Accepts("impression")) return;
+  // The ad format in the service's own words, as the ad events write it.
+  AdKind kind;
+  std::string ad = impression.adUnit;
+  if (MediationNetwork::KindOfUnit(impression.adUnit, kind)) {
+    ad = ToText(kind == AdKind::Banner         ? AdType::Banner
+                : kind == AdKind::Interstitial ? AdType::Interstitial
+                                               : AdType::RewardedVideo);
+  }
+  InfoLine(fmt::format("impression: {} from {} at {}, revenue {} ({})", ad, impression.adNetwork,
+                       impression.placement, impression.revenue, impression.precision));
+  EventLog::Record(kEv, {{"type", "impression"},
+                         {"ad", ad},
+                         {"ad_network", impression.adNetwork},
+                         {"placement", impression.placement},
+                         {"revenue", impression.revenue},
+                         {"precision", impression.precision}});
 }
 
 }  // namespace engine

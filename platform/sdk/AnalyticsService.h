@@ -18,8 +18,11 @@
 //   first frame that starts --remote-ready seconds of game time after Initialize (default 0.5;
 //   negative: never), never inside the Initialize call. Until then every value is the default.
 // - with the build's information logging on, each event also writes an info line.
-// - SubscribeMediationImpressions has nothing to subscribe to: the mediation network stand-in
-//   reports no impression records (per-ad revenue); it says so in one info line.
+// - SubscribeMediationImpressions listens to the world's mediation network (MediationNetwork.h):
+//   from then on every impression it reports becomes an event of its own, as the real SDK
+//   forwards ad revenue without the game's help:
+//     {"ev":"analytics","type":"impression","ad":"interstitial","ad_network":"TestNetwork",
+//      "placement":"DefaultInterstitial","revenue":0.01,"precision":"ESTIMATED"}
 // Main thread only.
 
 #include "platform/core/Application.h"
@@ -27,12 +30,16 @@
 #include "platform/sdk/RemoteConfig.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class MediationSubscriptions;
+struct MediationImpressionData;
 
 // The service's event vocabulary.
 enum class ProgressionStatus { Start, Complete, Fail };
@@ -79,7 +86,9 @@ class AnalyticsService : public FrameSystem {
   // Starts the service with the entry of the running platform. A second call is ignored.
   virtual void Initialize() = 0;
   virtual bool IsInitialized() const = 0;
-  // Records the mediation network's ad impressions as analytics events from now on.
+  // Records the mediation network's ad impressions as analytics events from now on (the
+  // current world's network, made on first use like MediationNetwork::Get). A second call adds
+  // nothing.
   virtual void SubscribeMediationImpressions() = 0;
 
   virtual void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
@@ -143,6 +152,7 @@ struct DesktopAnalyticsOptions {
 class DesktopAnalyticsService final : public AnalyticsService {
  public:
   explicit DesktopAnalyticsService(DesktopAnalyticsOptions options = {});
+  ~DesktopAnalyticsService() override;
 
   void Initialize() override;
   bool IsInitialized() const override { return initialized_; }
@@ -166,13 +176,15 @@ class DesktopAnalyticsService final : public AnalyticsService {
   // False (and one warning) when the event must be dropped.
   bool Accepts(std::string_view what) const;
   void InfoLine(const std::string& text) const;
+  void RecordImpression(const MediationImpressionData& impression);
 
   DesktopAnalyticsOptions options_;
   RemoteConfig remote_;
   double startTime_ = 0.0;
   bool initialized_ = false;
   bool remoteReady_ = false;
-  bool impressionsSubscribed_ = false;
+  // Empty until SubscribeMediationImpressions.
+  std::unique_ptr<MediationSubscriptions> impressions_;
 };
 
 }  // namespace engine

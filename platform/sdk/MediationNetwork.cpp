@@ -32,6 +32,8 @@ const char* ToText(AdReport report) {
       return "closed";
     case AdReport::Rewarded:
       return "rewarded";
+    case AdReport::Impression:
+      return "impression";
   }
   return "unknown";
 }

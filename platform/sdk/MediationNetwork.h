@@ -25,9 +25,18 @@
 namespace engine {
 
 enum class AdKind { Banner, Interstitial, Rewarded };
-enum class AdReport { Ready, LoadFailed, ShowSucceeded, ShowFailed, Clicked, Closed, Rewarded };
+enum class AdReport {
+  Ready,
+  LoadFailed,
+  ShowSucceeded,
+  ShowFailed,
+  Clicked,
+  Closed,
+  Rewarded,
+  Impression,
+};
 // Trace names: "banner", "interstitial", "rewarded"; "ready", "load_failed", "show_succeeded",
-// "show_failed", "clicked", "closed", "rewarded".
+// "show_failed", "clicked", "closed", "rewarded", "impression".
 const char* ToText(AdKind kind);
 const char* ToText(AdReport report);
 
@@ -41,6 +50,17 @@ struct MediationPlacement {
   std::string placementName;
   std::string rewardName;
   int rewardAmount = 0;
+};
+
+// One ad seen by the player (an impression) as the network reports it, with what it earned.
+// The game's adapters do not listen to these: the analytics service subscribes to them itself.
+struct MediationImpressionData {
+  std::string adUnit;        // the network's unit name: "banner", "interstitial", "rewardedvideo"
+  std::string adNetwork;     // the ad source that filled it
+  std::string instanceName;  // that source's line item
+  std::string placement;     // the network's placement
+  double revenue = 0.0;      // US dollars for this one impression
+  std::string precision;     // how the revenue is known: "BID", "RATE" or "ESTIMATED"
 };
 
 class MediationNetwork : public FrameSystem {
@@ -91,6 +111,8 @@ class MediationNetwork : public FrameSystem {
   Event<const MediationPlacement&> onRewardedVideoAdClicked;
   Event<> onRewardedVideoAdClosed;
   Event<const MediationPlacement&> onRewardedVideoAdRewarded;
+  // An ad of any format was seen: a shown interstitial or rewarded video, a banner on screen.
+  Event<const MediationImpressionData&> onImpressionDataReady;
 
   // Reads as dead once the network (and so its world) is gone.
   const std::shared_ptr<detail::Life>& life() const { return life_; }

@@ -23,6 +23,11 @@ constexpr int kErrorNotStarted = 508;
 constexpr int kErrorNoFill = 509;
 constexpr int kErrorShowFailed = 520;
 
+// What every impression of this network says it earned, in US dollars: made-up but plausible
+// figures, so the analytics side has revenue to show.
+constexpr double kImpressionRevenue[] = {0.0005, 0.01, 0.02};  // banner, interstitial, rewarded
+constexpr std::string_view kBannerPlacement = "DefaultBanner";
+
 constexpr std::string_view kUnitNames[] = {MediationNetwork::kBannerUnit,
                                            MediationNetwork::kInterstitialUnit,
                                            MediationNetwork::kRewardedVideoUnit};
@@ -123,6 +128,7 @@ void TestMediationNetwork::LoadBanner() {
       bannerVisible_ = bannerWanted_;
       Report(AdKind::Banner, AdReport::Ready);
       onBannerAdLoaded.Invoke();
+      if (bannerVisible_) ReportImpression(AdKind::Banner);
     } else {
       bannerVisible_ = false;
       Report(AdKind::Banner, AdReport::LoadFailed);
@@ -174,6 +180,7 @@ void TestMediationNetwork::ShowInterstitial() {
       Schedule(0.0, [this] {
         Report(AdKind::Interstitial, AdReport::ShowSucceeded);
         onInterstitialAdShowSucceeded.Invoke();
+        ReportImpression(AdKind::Interstitial);
       });
       break;
     case AdShowMode::Silent:
@@ -206,6 +213,7 @@ void TestMediationNetwork::ShowRewardedVideo() {
   switch (options_.spec.show) {
     case AdShowMode::Ok:
       BeginShow(AdKind::Rewarded);
+      Schedule(0.0, [this] { ReportImpression(AdKind::Rewarded); });
       break;
     case AdShowMode::Silent:
       LoadRewardedVideo();
@@ -226,6 +234,22 @@ bool TestMediationNetwork::IsRewardedVideoAvailable() {
   return available;
 }
 
+void TestMediationNetwork::ReportImpression(AdKind kind) {
+  const std::string_view placements[] = {kBannerPlacement, kInterstitialPlacement,
+                                         kRewardedPlacement};
+  const int index = static_cast<int>(kind);
+  const MediationImpressionData impression{
+      .adUnit = UnitOf(kind),
+      .adNetwork = std::string(kImpressionNetwork),
+      .instanceName = std::string(kImpressionInstance),
+      .placement = std::string(placements[index]),
+      .revenue = kImpressionRevenue[index],
+      .precision = "ESTIMATED",
+  };
+  Report(kind, AdReport::Impression);
+  onImpressionDataReady.Invoke(impression);
+}
+
 void TestMediationNetwork::FailShow(AdKind kind, std::string why) {
   Schedule(0.0, [this, kind, why = std::move(why)] {
     Report(kind, AdReport::ShowFailed);
@@ -241,6 +265,12 @@ void TestMediationNetwork::FailShow(AdKind kind, std::string why) {
 void TestMediationNetwork::BeginShow(AdKind kind) {
   showing_ = Showing{kind, Now()};
   raisePass_ = true;
+  CoverPointer();
+}
+
+void TestMediationNetwork::CoverPointer() {
+  // The ad covers the game: its taps (the one that closes it too) must not reach the game.
+  if (auto* pointer = world_.GetSystem<Pointer>()) pointer->SetOverlayUp(showing_.has_value());
 }
 
 void TestMediationNetwork::SendReward() {
@@ -257,6 +287,7 @@ void TestMediationNetwork::Close() {
   if (rewarded && spec.reward == AdRewardMode::Yes && !shown.rewardSent) SendReward();
   // Off the screen before the report: a handler may show the next ad at once.
   showing_.reset();
+  CoverPointer();
   Report(shown.kind, AdReport::Closed);
   if (!rewarded) {
     onInterstitialAdClosed.Invoke();
@@ -274,8 +305,10 @@ void TestMediationNetwork::Close() {
 }
 
 void TestMediationNetwork::HandlePointer() {
-  if (!Input::GetMouseButtonUp(0)) return;
-  const glm::vec2 position(Input::mousePosition());
+  // The raw state: the game's read-outs leave out the touches our ad takes.
+  const Pointer* pointer = world_.GetSystem<Pointer>();
+  if (!pointer || !pointer->rawReleasedThisFrame()) return;
+  const glm::vec2 position = pointer->position();
   const glm::ivec2 screen{Screen::width(), Screen::height()};
   if (showing_) {
     if (AdOverlay::CloseButtonRect(screen).Contains(position)) {

@@ -14,7 +14,12 @@
 // - a rewarded video reports its reward as `reward` says: just before the close, never, or at a
 //   signed offset from the close (a negative one counted from the earliest possible close).
 // - a loaded banner is a 50 px strip along the bottom of the window until hidden or destroyed.
-// - clicking the ad or the banner strip reports a click.
+// - every ad the player gets to see is reported as an impression (with a made-up revenue): an
+//   interstitial right after its show succeeded, a rewarded video in the frame after its show,
+//   a banner when it loads while still wanted.
+// - clicking the ad or the banner strip reports a click. While a full-window ad is up it takes
+//   the pointer (Pointer::SetOverlayUp): no tap on it, nor the one that closes it, reaches the
+//   game or its UI.
 // Time is the world's unscaled time, sampled at the start of each frame (PollInput): an ad plays
 // in real time even while the game has its time scale at 0. Every call is traced as an "ad"
 // event and every report as an "ad_report" event (docs/trace.md).
@@ -89,6 +94,9 @@ class TestMediationNetwork final : public MediationNetwork {
   // The network's placements, named in the rewarded reports and on the placeholder ad.
   static constexpr std::string_view kInterstitialPlacement = "DefaultInterstitial";
   static constexpr std::string_view kRewardedPlacement = "DefaultRewardedVideo";
+  // Who the impression reports say served every ad.
+  static constexpr std::string_view kImpressionNetwork = "TestNetwork";
+  static constexpr std::string_view kImpressionInstance = "Placeholder";
 
  private:
   struct Pending {
@@ -114,6 +122,9 @@ class TestMediationNetwork final : public MediationNetwork {
   void Close();
   void SendReward();
   void FailShow(AdKind kind, std::string why);
+  void ReportImpression(AdKind kind);
+  // Tells the pointer whether a full-window ad covers the game now.
+  void CoverPointer();
   void HandlePointer();
   void UpdateDrawing();
 

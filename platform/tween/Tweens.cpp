@@ -113,6 +113,19 @@ Tween Tweens::Move(Transform& transform, glm::vec3 end, float duration) {
       [](Transform& t, glm::vec3 v) { t.SetPosition(v); });
 }
 
+Tween Tweens::MoveY(Transform& transform, float endY, float duration) {
+  const Ref<GameObject> owner(&transform.gameObject());
+  Tween tween = To([owner]() { return owner ? owner->transform().position().y : 0.0f; },
+                   [owner](float y) {
+                     if (!owner) return;
+                     glm::vec3 p = owner->transform().position();
+                     p.y = y;
+                     owner->transform().SetPosition(p);
+                   },
+                   endY, duration);
+  return tween.SetTarget(&transform, Ref<Object>(owner));
+}
+
 Tween Tweens::LocalMove(Transform& transform, glm::vec3 end, float duration) {
   return TransformTween(
       transform, end, duration, [](Transform& t) { return t.localPosition(); },

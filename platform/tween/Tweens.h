@@ -50,6 +50,8 @@ struct Tweens {
   // World position, local position, local scale.
   static Tween Move(Transform& transform, glm::vec3 end, float duration);
   static Tween LocalMove(Transform& transform, glm::vec3 end, float duration);
+  // World height only: x and z are read each advance, so other moves in between are kept.
+  static Tween MoveY(Transform& transform, float endY, float duration);
   static Tween Scale(Transform& transform, glm::vec3 end, float duration);
   static Tween Scale(Transform& transform, float end, float duration);
   // World and local rotation, to Euler angles in degrees.

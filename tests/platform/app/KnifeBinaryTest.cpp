@@ -1,32 +1,24 @@
 // Black-box tests of the built program: they run `knife` headless as a player's tools would and
 // read what it leaves behind (exit code, standard error, the trace).
 
+#include "KnifeProcess.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::ReadWholeFile;
 
 // True when `text` holds "dddd-dd-dd dd:dd", the shape of the log's wall-clock stamp.
 bool HoldsDateAndTime(const std::string& text) {
@@ -51,44 +43,18 @@ class KnifeBinaryTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the program with `args` (an argument vector, no shell); returns its exit code.
-  // Standard output and error land in dir/stdout and dir/stderr.
+  // Runs the program with `args`; returns its exit code. Standard output and error land in
+  // dir/stdout and dir/stderr.
   int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string binary = KNIFE_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = (dir / "stdout").string();
-    const std::string err = (dir / "stderr").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << binary;
-      return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) {
-      ADD_FAILURE() << "knife did not exit normally (status " << status << ")";
-      return -1;
-    }
-    return WEXITSTATUS(status);
+    return test::RunKnife(args, dir / "stdout", dir / "stderr");
   }
 
-  std::string Stderr() const { return ReadFile(dir / "stderr"); }
+  std::string Stderr() const { return ReadWholeFile(dir / "stderr"); }
 
   // Every line of the trace as JSON; fails the test on a line that is not an event.
   std::vector<nlohmann::json> Events(const fs::path& trace) const {
     std::vector<nlohmann::json> events;
-    std::istringstream text(ReadFile(trace));
+    std::istringstream text(ReadWholeFile(trace));
     for (std::string line; std::getline(text, line);) {
       const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
       EXPECT_TRUE(event.is_object()) << line;
@@ -156,7 +122,7 @@ TEST_F(KnifeBinaryTest, SameFlagsSeedAndScriptGiveTheSameTraceByteForByte) {
     args.insert(args.end(), {"--frames", "120", "--seed", "42", "--script", script.string(),
                              "--pref", "volume=float:0.5"});
     ASSERT_EQ(Run(args), 0) << Stderr();
-    traces[run] = ReadFile(trace);
+    traces[run] = ReadWholeFile(trace);
   }
   EXPECT_EQ(traces[0], traces[1]);
   // Two quick runs can share a wall-clock second, so look for a date outright.
@@ -175,9 +141,10 @@ TEST_F(KnifeBinaryTest, PrefFlagsAreWrittenBeforeTheFirstFrame) {
               {"--frames", "3", "--pref", "coins=int:250", "--pref", "name=string:Ada Lovelace"});
   ASSERT_EQ(Run(args), 0) << Stderr();
 
+  // The game writes its own progress once its scene starts; the flags come before any frame.
   std::vector<nlohmann::json> prefs;
   for (const nlohmann::json& e : Events(trace))
-    if (e["ev"] == "pref") prefs.push_back(e);
+    if (e["ev"] == "pref" && e["f"] == 0) prefs.push_back(e);
   ASSERT_EQ(prefs.size(), 2u);
   EXPECT_EQ(prefs[0]["key"], "coins");
   EXPECT_EQ(prefs[0]["value"], 250);
@@ -207,6 +174,27 @@ TEST_F(KnifeBinaryTest, ScriptQuitAndSecondsEndTheRun) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["f"], c.lastFrame) << c.extra[0];
   }
+}
+
+// The app's event system and gesture library at work in a real run: the script taps the
+// sandbox's button (bottom centre at 540x960) and swipes across the empty floor.
+TEST_F(KnifeBinaryTest, SandboxRunsHeadlessAndAnswersATapOnItsButtonAndASwipe) {
+  const fs::path script = WriteScript("sandbox.txt",
+                                      "0.5 tap 270 115\n"
+                                      "1.0 press 100 600\n"
+                                      "1.1 release 400 600\n");
+  const fs::path trace = dir / "t.jsonl";
+  std::vector<std::string> args = Headless(trace, dir);
+  args.insert(args.end(), {"--sandbox", "--frames", "90", "--script", script.string()});
+  ASSERT_EQ(Run(args), 0) << Stderr();
+
+  std::vector<std::string> sandbox;
+  for (const nlohmann::json& e : Events(trace))
+    if (e["ev"] == "log" && e["tag"] == "Sandbox") sandbox.push_back(e["msg"]);
+  const std::vector<std::string> expected = {
+      "box 1 dropped", "box 2 dropped", "box 3 dropped",         "box 4 dropped",
+      "box 5 dropped", "box 6 dropped", "a swipe pushed 6 boxes"};
+  EXPECT_EQ(sandbox, expected);
 }
 
 TEST_F(KnifeBinaryTest, BadFlagExitsWithCodeTwoAndOneLine) {

@@ -1,5 +1,5 @@
-// Draws real frames into an SDL window (Xvfb in CI) and reads the pixels back. Skipped when
-// DISPLAY is unset or no OpenGL 3.3 window can be had.
+// Draws real frames into a hidden SDL window (Xvfb in CI) and reads the pixels back. Skipped
+// when DISPLAY is unset or no OpenGL 3.3 window can be had.
 
 #include "support/LogCapture.h"
 
@@ -54,7 +54,8 @@ class GlRenderTest : public ::testing::Test {
       window_ = SdlWindow::Create(WindowConfig{.title = "knife GL test",
                                                .size = {kWidth, kHeight},
                                                .clearColour = {0.0f, 0.0f, 0.0f},
-                                               .vsync = false});
+                                               .vsync = false,
+                                               .hidden = true});
     }
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
     world_ = std::make_unique<World>(WorldConfig{.seed = 7});

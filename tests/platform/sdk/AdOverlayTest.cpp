@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,6 +91,45 @@ TEST(AdOverlayTest, AFullWindowAdCoversTheWindowAndHidesTheBanner) {
   view.secondsLeft = 0.0;
   overlay.Draw(later, view);
   EXPECT_NE(later.vertices()[8].color.x, dim);
+}
+
+TEST(AdOverlayTest, TheLinesFitThePanelAndShareItEvenly) {
+  struct Case {
+    glm::ivec2 screen;
+    AdOverlayView::FullScreen ad;
+  };
+  const Case cases[] = {{{540, 960}, AdOverlayView::FullScreen::Interstitial},
+                        {{540, 960}, AdOverlayView::FullScreen::Rewarded},
+                        {{300, 640}, AdOverlayView::FullScreen::Interstitial},
+                        {{300, 640}, AdOverlayView::FullScreen::Rewarded}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) +
+                 (c.ad == AdOverlayView::FullScreen::Rewarded ? " rewarded" : " interstitial"));
+    ScreenBatch batch;
+    batch.Reset(c.screen.x, c.screen.y);
+    AdOverlay overlay;
+    AdOverlayView view;
+    view.ad = c.ad;
+    view.placement = "DefaultRewardedVideo";
+    view.secondsLeft = 4.5;
+    overlay.Draw(batch, view);
+    // Backdrop, panel, close button, its X, then one quad a line.
+    const size_t lines = c.ad == AdOverlayView::FullScreen::Rewarded ? 4u : 3u;
+    if (batch.quadCount() == 3u) GTEST_SKIP() << "no font on this machine: shapes only";
+    ASSERT_EQ(batch.quadCount(), 4u + lines);
+    const ScreenRect panel = QuadBounds(batch, 1);
+    float centres = 0.0f;
+    for (size_t i = 4; i < batch.quadCount(); ++i) {
+      const ScreenRect text = QuadBounds(batch, i);
+      EXPECT_GE(text.x, panel.x) << "line " << i - 4;
+      EXPECT_LE(text.xMax(), panel.xMax()) << "line " << i - 4;
+      EXPECT_GE(text.y, panel.y) << "line " << i - 4;
+      EXPECT_LE(text.yMax(), panel.yMax()) << "line " << i - 4;
+      centres += text.y + text.height * 0.5f;
+    }
+    // Three lines or four, the block sits in the middle of the panel.
+    EXPECT_NEAR(centres / static_cast<float>(lines), panel.y + panel.height * 0.5f, 2.0f);
+  }
 }
 
 // What a renderer was given as the last screen batch: its quads and the first quad's width.

@@ -4,6 +4,7 @@
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/EventLog.h"
+#include "platform/sdk/TestMediationNetwork.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -127,6 +128,35 @@ TEST_F(DesktopAnalyticsTest, InformationLinesFollowTheBuildSwitch) {
   log.lines.clear();
   service.NewDesignEvent("quiet");
   EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(DesktopAnalyticsTest, ImpressionsOfTheAdNetworkAreRecordedOnceSubscribed) {
+  test::TraceCapture trace;
+  engine::TestMediationNetwork& network =
+      engine::TestMediationNetwork::Install(world, {.latency = 0.0, .duration = 0.0});
+  DesktopAnalyticsService& service = MakeStarted();
+  const engine::MediationImpressionData banner{.adUnit = "banner",
+                                               .adNetwork = "TestNetwork",
+                                               .instanceName = "Placeholder",
+                                               .placement = "DefaultBanner",
+                                               .revenue = 0.0005,
+                                               .precision = "ESTIMATED"};
+  network.onImpressionDataReady.Invoke(banner);  // not listening yet
+  service.SubscribeMediationImpressions();
+  service.SubscribeMediationImpressions();  // a second call must not record twice
+  network.onImpressionDataReady.Invoke(banner);
+
+  // One from the network itself: a shown rewarded video.
+  network.Init("key", {"rewardedvideo"});
+  StepFrames(1);
+  network.ShowRewardedVideo();
+  StepFrames(2);
+  EXPECT_EQ(
+      trace.Events("analytics"),
+      (std::vector<std::string>{
+          R"({"ev":"analytics","type":"impression","ad":"banner","ad_network":"TestNetwork","placement":"DefaultBanner","revenue":0.0005,"precision":"ESTIMATED"})",
+          R"({"ev":"analytics","type":"impression","ad":"rewarded_video","ad_network":"TestNetwork","placement":"DefaultRewardedVideo","revenue":0.02,"precision":"ESTIMATED"})",
+      }));
 }
 
 TEST_F(DesktopAnalyticsTest, InitializeUsesTheRunningPlatformElseAndroidAndNeverLogsKeys) {

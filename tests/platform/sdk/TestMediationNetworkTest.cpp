@@ -6,6 +6,10 @@
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/TestMediationNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +324,54 @@ TEST_F(PointerAdTest, TheCloseButtonWorksOnlyAfterTheCountdownAndTheAdTakesClick
   EXPECT_EQ(reports->entries.back(), std::to_string(frame()) + " banner clicked");
 }
 
+// The game under the ad, as the knife reads the pointer: a release this frame flips it.
+class ReleaseCounter : public engine::Component {
+ public:
+  void Update() override {
+    if (engine::Input::GetMouseButtonUp(0)) ++releases;
+  }
+  int releases = 0;
+};
+
+TEST_F(PointerAdTest, NoTapOnTheAdReachesTheGameOrItsButtons) {
+  // A game button across the middle of the screen, built before the network exists (the UI
+  // then reads the pointer before the network does, as in the game).
+  engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* go = engine::GameObject::Create("Play", canvas);
+  engine::RectTransform::Of(*go).SetSizeDelta({1080.0f, 400.0f});
+  go->AddComponent<engine::Image>();
+  int clicks = 0;
+  go->AddComponent<engine::Button>()->onClick.Subscribe([&] { ++clicks; });
+  auto* knife = engine::GameObject::Create("Knife")->AddComponent<ReleaseCounter>();
+  const glm::vec2 middle{270.0f, 480.0f};
+  Tap(middle);
+  ASSERT_EQ(clicks, 1) << "the button must be where the ad will be tapped";
+  ASSERT_EQ(knife->releases, 1);
+
+  TestMediationNetwork& network = Install({.latency = 0.0, .duration = 1.0}, false);
+  network.Init("key", AllUnits());
+  network.LoadInterstitial();
+  StepFrames(1);
+  // A finger already down when the ad comes up: its release lands on the ad.
+  pointer->QueuePress(middle, engine::PointerSource::Mouse);
+  StepFrames(1);
+  network.ShowInterstitial();
+  pointer->QueueRelease(middle, engine::PointerSource::Mouse);
+  StepFrames(1);
+  Tap(middle);
+  EXPECT_EQ(reports->entries.back(), std::to_string(frame()) + " interstitial clicked");
+  AdvanceSeconds(2.0);
+  Tap(CloseButton());
+  ASSERT_FALSE(network.IsShowingAd());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(knife->releases, 1);
+
+  Tap(middle);  // the ad is gone: the game has the pointer back
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(knife->releases, 2);
+}
+
 TEST_F(TestMediationNetworkTest, EveryCallAndReportIsTraced) {
   test::TraceCapture trace;
   TestMediationNetwork& network = Install({.latency = 0.0, .duration = 0.0});
@@ -353,8 +405,48 @@ TEST_F(TestMediationNetworkTest, EveryReportIsTraced) {
             (std::vector<std::string>{
                 R"({"ev":"ad_report","kind":"interstitial","report":"ready"})",
                 R"({"ev":"ad_report","kind":"interstitial","report":"show_succeeded"})",
+                R"({"ev":"ad_report","kind":"interstitial","report":"impression"})",
                 R"({"ev":"ad_report","kind":"interstitial","report":"closed"})",
             }));
+}
+
+TEST_F(TestMediationNetworkTest, EveryAdThePlayerSeesIsReportedAsAnImpression) {
+  TestMediationNetwork& network = Install({.latency = 0.0, .duration = 1.0});
+  std::vector<std::string> seen;
+  network.onImpressionDataReady.Subscribe([&](const engine::MediationImpressionData& i) {
+    EXPECT_EQ(i.adNetwork, "TestNetwork");
+    EXPECT_EQ(i.precision, "ESTIMATED");
+    EXPECT_GT(i.revenue, 0.0);
+    seen.push_back(std::to_string(frame()) + " " + i.adUnit + " " + i.placement);
+  });
+  network.Init("key", AllUnits());
+  network.LoadInterstitial();
+  network.LoadBanner();
+  StepFrames(1);  // both loaded; the banner is on screen
+  network.ShowInterstitial();
+  StepFrames(1);  // the show succeeds, then the impression
+  EXPECT_EQ(reports->entries.back(), "2 interstitial show_succeeded");
+  AdvanceSeconds(1.0);
+  ASSERT_TRUE(network.IsRewardedVideoAvailable());
+  network.ShowRewardedVideo();
+  const int64_t shownAt = frame();
+  AdvanceSeconds(1.0);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "1 banner DefaultBanner", "2 interstitial DefaultInterstitial",
+                      std::to_string(shownAt + 1) + " rewardedvideo DefaultRewardedVideo"}));
+
+  // Ads nobody saw earn nothing: a banner hidden before it loaded, a silent or failed show.
+  seen.clear();
+  network.LoadBanner();
+  network.HideBanner();
+  network.SetSpec({.latency = 0.0, .show = AdShowMode::Silent});
+  network.LoadInterstitial();
+  StepFrames(1);
+  network.ShowInterstitial();
+  network.SetSpec({.latency = 0.0, .show = AdShowMode::Fail});
+  network.ShowRewardedVideo();
+  AdvanceSeconds(1.0);
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(TestMediationNetworkTest, GetMakesTheNetworkOfTheLaunchOptions) {

@@ -56,7 +56,7 @@ class UiGlTest : public ::testing::Test {
       window_ = SdlWindow::Create(WindowConfig{.title = "knife UI test",
                                                .size = {kWidth, kHeight},
                                                .clearColour = glm::vec3(kBackground),
-                                               .vsync = false});
+                                               .vsync = false, .hidden = true});
     }
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
     world_ = std::make_unique<World>(WorldConfig{.seed = 3});

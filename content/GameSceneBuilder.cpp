@@ -1,0 +1,112 @@
+#include "content/GameSceneBuilder.h"
+
+#include "content/Autoplayer.h"
+#include "content/GameUiBuilder.h"
+#include "content/KnifeBuilder.h"
+#include "game/CameraController.h"
+#include "game/CameraFollow.h"
+#include "game/GameController.h"
+#include "game/LevelController.h"
+#include "game/PlayerController.h"
+#include "game/SoundController.h"
+#include "meta/ChestTreasureController.h"
+#include "platform/app/CommandLine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/sdk/GameAnalyticsObject.h"
+#include "services/QivoBehaviour.h"
+#include "ui/LoadingPanel.h"
+#include "ui/TextAnimation.h"
+
+namespace Qivo {
+
+namespace {
+
+// Where the knife rests before the level moves it to the level's start height.
+constexpr float kKnifeStartX = 0.0f;
+constexpr float kKnifeStartY = 0.35f;
+
+glm::vec4 Rgb(int hex) {
+  return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f};
+}
+
+std::vector<std::shared_ptr<engine::Material>> FruitPalette() {
+  std::vector<std::shared_ptr<engine::Material>> palette;
+  for (int hex : {0xe84a3c, 0xf39c12, 0xf1c40f, 0x7ccc3a, 0x9b59b6, 0xff6f91})
+    palette.push_back(engine::Material::Create(Rgb(hex), "fruit"));
+  return palette;
+}
+
+engine::Camera& BuildCameraRig(engine::Transform& knife) {
+  engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+  rig->transform().SetPosition({kKnifeStartX, kKnifeStartY, 0.0f});
+  auto* follow = rig->AddComponent<CameraFollow>();
+  follow->Target = engine::Ref<engine::GameObject>(&knife.gameObject());
+  follow->Axis = {1.0f, 1.0f, 0.0f};
+  // A little ahead of the knife, so the player sees where it will land.
+  follow->offset = {1.0f, 0.0f, 0.0f};
+  follow->SmoothTime = 0.35f;
+
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera", rig);
+  eye->SetTag("MainCamera");
+  eye->transform().SetLocalPosition({0.0f, 1.8f, -10.0f});
+  eye->transform().SetEulerAngles({10.0f, 0.0f, 0.0f});
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->SetFieldOfView(50.0f);
+  camera->SetBackgroundColor(Rgb(0x7fc8f8));
+
+  auto* controller = rig->AddComponent<CameraController>();
+  controller->myCamera = engine::Ref<engine::Camera>(camera);
+  return *camera;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene&) {
+  engine::World& world = engine::World::Current();
+  world.BeginBatch();
+
+  // The publisher services: their object moves to the persistent scene as it wakes and runs the
+  // start-up chain before its first frame.
+  auto* services = engine::GameObject::Create("QivoBehaviour")->AddComponent<QivoBehaviour>();
+  services->gameAnalyticsTemplate = engine::GameAnalyticsTemplate();
+
+  engine::GameObject* sun = engine::GameObject::Create("Directional Light");
+  sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun->AddComponent<engine::Light>()->SetIntensity(1.0f);
+
+  engine::GameObject::Create("SoundController")->AddComponent<SoundController>();
+
+  PlayerController& knife = BuildKnife(kKnifeStartX, kKnifeStartY);
+  engine::Camera& camera = BuildCameraRig(knife.transform());
+
+  engine::GameObject* levels = engine::GameObject::Create("LevelController");
+  auto* levelController = levels->AddComponent<LevelController>();
+  levelController->ColorMaterials = FruitPalette();
+
+  auto* cutText = engine::GameObject::Create("TextAnimation")->AddComponent<TextAnimation>();
+  cutText->mainCameraTF = engine::Ref<engine::GameObject>(&camera.gameObject());
+
+  engine::GameObject* hub = engine::GameObject::Create("GameController");
+  auto* game = hub->AddComponent<GameController>();
+  game->LevelController = engine::Ref<LevelController>(levelController);
+  game->PlayerController = engine::Ref<PlayerController>(&knife);
+  game->CameraController = engine::Ref<CameraController>(
+      camera.transform().parent()->gameObject().GetComponent<CameraController>());
+  game->ChestTreasureController = engine::Ref<Qivo::ChestTreasureController>(
+      hub->AddComponent<Qivo::ChestTreasureController>());
+  BuildGameUi(*game);
+
+  if (const int levels = engine::LaunchOptions().autoplayLevels; levels > 0)
+    engine::GameObject::Create("Autoplayer")->AddComponent<Autoplayer>()->levelsToPlay = levels;
+
+  // The loading cover the game waits behind until the services report it ready.
+  engine::GameObject::Create("LoadingPanel")->AddComponent<LoadingPanel>();
+  world.EndBatch();
+}
+
+}  // namespace Qivo

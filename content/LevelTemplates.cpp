@@ -1,0 +1,74 @@
+#include "content/LevelTemplates.h"
+
+#include "content/levels/ComponentRegistry.h"
+#include "content/levels/TemplateLoader.h"
+#include "game/AddForce.h"
+#include "game/BreakableGroup.h"
+#include "game/BreakableObstacle.h"
+#include "game/GemController.h"
+#include "game/LevelController.h"
+#include "game/LevelMission.h"
+#include "game/RandomColor.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace Qivo {
+
+namespace {
+
+levels::TemplateLoader& Loader() {
+  static levels::TemplateLoader loader;
+  return loader;
+}
+
+}  // namespace
+
+void LevelTemplates::RegisterGameComponents(levels::ComponentRegistry& registry) {
+  registry.Add<LevelMission>("LevelMission", [](LevelMission& c, levels::FieldReader& f) {
+    f.Read("PlayerStartY", c.PlayerStartY);
+  });
+  registry.Add<BreakableObstacle>("BreakableObstacle",
+                                  [](BreakableObstacle& c, levels::FieldReader& f) {
+                                    f.Read("HitSound", c.HitSound);
+                                    f.ReadRef("part1", c.part1);
+                                    f.ReadRef("part2", c.part2);
+                                  });
+  registry.Add<BreakableGroup>("BreakableGroup");
+  registry.Add<RandomColor>("RandomColor", [](RandomColor& c, levels::FieldReader& f) {
+    f.Read("matStartIndex", c.matStartIndex);
+  });
+  registry.Add<AddForce>("AddForce", [](AddForce& c, levels::FieldReader& f) {
+    f.Read("Force", c.Force);
+    f.Read("Loop", c.Loop);
+    f.Read("Delay", c.Delay);
+    f.Read("DelayBetweenLoop", c.DelayBetweenLoop);
+  });
+  registry.Add<GemController>("GemController", [](GemController& c, levels::FieldReader& f) {
+    f.Read("shouldRotate", c.shouldRotate);
+    f.ReadRef("collectParticle", c.collectParticle);
+  });
+}
+
+void LevelTemplates::Install() {
+  static const bool installed = [] {
+    levels::ComponentRegistry& registry = levels::ComponentRegistry::Default();
+    if (!registry.Contains("LevelMission")) RegisterGameComponents(registry);
+    LevelController::SetDefaultTemplateSource(
+        [](int levelId) { return Loader().LoadLevel(levelId); });
+    return true;
+  }();
+  (void)installed;
+}
+
+std::string LevelTemplates::Problems(int level) {
+  Install();
+  const levels::LoadResult result = Loader().LoadTemplate("Levels/" + std::to_string(level));
+  std::string out;
+  for (const levels::TemplateError& error : result.errors) {
+    if (!out.empty()) out += "\n";
+    out += "  " + error.ToString();
+  }
+  return out;
+}
+
+}  // namespace Qivo

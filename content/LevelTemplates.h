@@ -1,0 +1,23 @@
+#pragma once
+// LevelTemplates: the game's level templates ("Levels/<n>" under the assets folder, in the JSON
+// format of docs/level-format.md). Install() registers the game's components with the template
+// format and makes the packaged templates the level controller's source.
+
+#include <string>
+
+namespace Qivo::levels {
+class ComponentRegistry;
+}
+
+namespace Qivo {
+
+struct LevelTemplates {
+  // Once per process; safe to call again.
+  static void Install();
+  // The game's own component types: LevelMission and the level pieces.
+  static void RegisterGameComponents(levels::ComponentRegistry& registry);
+  // Every error of template `level`, one per line; empty when it loads (or does not exist).
+  static std::string Problems(int level);
+};
+
+}  // namespace Qivo

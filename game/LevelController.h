@@ -1,0 +1,64 @@
+#pragma once
+// LevelController: loads level templates ("Levels/<n>") as its own child, one at a time, and
+// holds the palette the level pieces colour themselves from. A missing template falls back ten
+// levels per step, so a player past the last template cycles through the last ten.
+
+#include "game/LevelMission.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class Material;
+}
+
+namespace Qivo {
+
+class LevelController : public engine::Component {
+ public:
+  // Where templates come from: the packaged "Levels/<n>" resources unless a test sets its own.
+  // Returns nothing for a level without a (usable) template.
+  using TemplateSource = std::function<std::optional<engine::Template>(int levelId)>;
+
+  // The instance of the level now loaded (a child of this object); empty between levels.
+  engine::Ref<LevelMission> lv;
+  // The palette level pieces take their colours from; never empty in a real scene.
+  std::vector<std::shared_ptr<engine::Material>> ColorMaterials;
+
+  void SetTemplateSource(TemplateSource source) { source_ = std::move(source); }
+  // The source controllers without their own use; the game's content installs the packaged
+  // templates here.
+  static void SetDefaultTemplateSource(TemplateSource source);
+
+  // Destroys the loaded level and instantiates template `levelId` (or the nearest one ten
+  // levels back per step, each step logged as its own load), moving the knife and the camera
+  // to its start height.
+  void LoadLevel(int levelId);
+  // Destroys the loaded level, if any, and forgets it.
+  void Reset();
+  // Reloads the current level; the shop calls it when the player picks another knife.
+  void ChangeAvatar(int collectionId);
+  // The template actually instantiated by the last LoadLevel, -1 when none was found.
+  int loadedTemplate() const { return loadedTemplate_; }
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  std::optional<engine::Template> FindTemplate(int levelId) const;
+
+  TemplateSource source_;
+  // The instantiated root, kept apart from `lv` so a template without a LevelMission is still
+  // destroyed with the next load.
+  engine::Ref<engine::GameObject> levelRoot_;
+  int loadedTemplate_ = -1;
+  engine::EventToken shopSubscription_ = 0;
+};
+
+}  // namespace Qivo

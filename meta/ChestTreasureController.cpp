@@ -1,0 +1,9 @@
+#include "meta/ChestTreasureController.h"
+
+namespace Qivo {
+
+void ChestTreasureController::SetChestTreasureKeys(int keys) {
+  keys_ = keys;
+}
+
+}  // namespace Qivo

@@ -1,0 +1,116 @@
+#pragma once
+// Shared by the level-template tests: stand-ins for the game's level components (the real ones
+// register themselves elsewhere), a registry with the engine's components and these, the game's
+// layer names, and a fixture with a loader over that registry.
+
+#include "support/EngineTest.h"
+#include "support/LogCapture.h"
+
+#include "content/levels/ComponentRegistry.h"
+#include "content/levels/EngineComponents.h"
+#include "content/levels/TemplateLoader.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace test::levels {
+
+// Records whether its references were already set when it woke.
+struct FakeBreakable : engine::Component {
+  std::string HitSound;
+  engine::Ref<engine::Rigidbody> part1;
+  engine::Ref<engine::Rigidbody> part2;
+  bool refsSetAtAwake = false;
+  void Awake() override { refsSetAtAwake = part1 && part2; }
+};
+struct FakeMission : engine::Component {
+  float PlayerStartY = 0.0f;
+};
+struct FakeGem : engine::Component {
+  bool shouldRotate = false;
+  engine::Ref<engine::ParticleSystem> collectParticle;
+};
+struct FakeAddForce : engine::Component {
+  glm::vec3 Force{0.0f};
+  int Loop = 0;
+  float Delay = 0.0f;
+  float DelayBetweenLoop = 0.0f;
+};
+struct FakeRandomColor : engine::Component {
+  int matStartIndex = 0;
+};
+struct FakeEmpty : engine::Component {};
+struct FakeKey : engine::Component {};
+
+inline void RegisterFakeGameComponents(Qivo::levels::ComponentRegistry& r) {
+  using Qivo::levels::FieldReader;
+  r.Add<FakeBreakable>("BreakableObstacle", [](FakeBreakable& c, FieldReader& f) {
+    f.Read("HitSound", c.HitSound);
+    f.ReadRef("part1", c.part1);
+    f.ReadRef("part2", c.part2);
+  });
+  r.Add<FakeMission>("LevelMission", [](FakeMission& c, FieldReader& f) {
+    f.Read("PlayerStartY", c.PlayerStartY);
+  });
+  r.Add<FakeGem>("GemController", [](FakeGem& c, FieldReader& f) {
+    f.Read("shouldRotate", c.shouldRotate);
+    f.ReadRef("collectParticle", c.collectParticle);
+  });
+  r.Add<FakeAddForce>("AddForce", [](FakeAddForce& c, FieldReader& f) {
+    f.Read("Force", c.Force);
+    f.Read("Loop", c.Loop);
+    f.Read("Delay", c.Delay);
+    f.Read("DelayBetweenLoop", c.DelayBetweenLoop);
+  });
+  r.Add<FakeRandomColor>("RandomColor", [](FakeRandomColor& c, FieldReader& f) {
+    f.Read("matStartIndex", c.matStartIndex);
+  });
+  r.Add<FakeEmpty>("BreakableGroup");
+  r.Add<FakeKey>("ChestTreasureKey");
+}
+
+// The layer numbers the game gives its names (any free slots would do).
+inline void NameGameLayers(engine::LayerTable& layers) {
+  const char* names[] = {"Player", "Obstacle", "ObstacleTrigger", "Road", "Floor", "Goal"};
+  for (int i = 0; i < 6; ++i) layers.SetName(8 + i, names[i]);
+}
+
+class LevelTest : public EngineTest {
+ protected:
+  LevelTest() {
+    Qivo::levels::RegisterEngineComponents(registry);
+    RegisterFakeGameComponents(registry);
+    NameGameLayers(world.layers());
+  }
+
+  // Parses `json` as `file`; fails the test with every error when it does not parse.
+  engine::Template MustParse(std::string_view json, std::string_view file = "Levels/test.json") {
+    auto result = loader.Parse(json, file);
+    std::string all;
+    for (const auto& e : result.errors) all += e.ToString() + "\n";
+    EXPECT_TRUE(result.ok()) << all;
+    return result.ok() ? *result.value : engine::Template{};
+  }
+  // The error lines of a template that must not parse.
+  std::vector<std::string> ErrorsOf(std::string_view json,
+                                    std::string_view file = "Levels/7.json") {
+    auto result = loader.Parse(json, file);
+    EXPECT_FALSE(result.ok()) << "parsed: " << json;
+    std::vector<std::string> lines;
+    for (const auto& e : result.errors) lines.push_back(e.ToString());
+    return lines;
+  }
+  static bool HasLine(const std::vector<std::string>& lines, std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  Qivo::levels::ComponentRegistry registry;
+  Qivo::levels::TemplateLoader loader{{.registry = &registry}};
+};
+
+}  // namespace test::levels

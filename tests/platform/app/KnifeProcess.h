@@ -1,0 +1,75 @@
+#pragma once
+// Runs the built `knife` program for black-box tests: an argument vector (no shell), standard
+// output and error captured to files, extra environment variables on top of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace test {
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs knife with `args`, its standard output and error going to `out` and `err`; `env` entries
+// ("NAME=value") are added to (and win over) the inherited environment. Returns the exit code,
+// or -1 after a test failure when it could not start or did not exit normally.
+inline int RunKnife(const std::vector<std::string>& args, const std::filesystem::path& out,
+                    const std::filesystem::path& err, const std::vector<std::string>& env = {}) {
+  std::string binary = KNIFE_BINARY;
+  std::vector<std::string> copies = args;
+  std::vector<char*> argv{binary.data()};
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> environment = env;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string inherited = *entry;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool overridden = false;
+    for (const std::string& e : env) overridden = overridden || e.rfind(name, 0) == 0;
+    if (!overridden) environment.push_back(inherited);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string outPath = out.string();
+  const std::string errPath = err.string();
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << binary;
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) {
+    ADD_FAILURE() << "knife did not exit normally (status " << status << ")";
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+}  // namespace test
