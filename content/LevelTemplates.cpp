@@ -10,15 +10,26 @@
 #include "game/LevelMission.h"
 #include "game/RandomColor.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/io/Resources.h"
 #include "platform/render/ParticleSystem.h"
+
+#include <filesystem>
+#include <memory>
 
 namespace Qivo {
 
 namespace {
 
+// One loader per assets folder: its caches (pieces, meshes, materials, the broken templates
+// already reported) belong to the files it read, so a different folder starts a fresh one.
 levels::TemplateLoader& Loader() {
-  static levels::TemplateLoader loader;
-  return loader;
+  static std::unique_ptr<levels::TemplateLoader> loader;
+  static std::filesystem::path root;
+  if (!loader || root != engine::Resources::Root()) {
+    loader = std::make_unique<levels::TemplateLoader>();
+    root = engine::Resources::Root();
+  }
+  return *loader;
 }
 
 }  // namespace

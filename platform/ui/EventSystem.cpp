@@ -183,7 +183,8 @@ void EventSystem::PollInput() {
     return;
   }
   const glm::vec2 position = pointer->position();
-  GameObject* hit = TopmostAt(position);
+  // A full-window ad covers every canvas: nothing under it is hovered or hit.
+  GameObject* hit = pointer->overlayUp() ? nullptr : TopmostAt(position);
   overUi_ = hit != nullptr;
   hovered_ = hit;
   const PointerEventData data{position, pressPosition_, position - lastPosition_};

@@ -184,14 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{GameState::LOSE, false, false, false, "fail 00003 score 7"},
                       StateCase{GameState::ANIMATE, false, false, false, nullptr}));
 
+enum class Transition { StartGame, WinGame, LoseGame };
 struct GuardCase {
   GameState from;
-  void (GameController::*transition)();
-  const char* name;
+  Transition transition;
   GameState to;
 };
 std::ostream& operator<<(std::ostream& out, const GuardCase& c) {
-  return out << c.name << " in " << Qivo::GameStateName(c.from);
+  static constexpr const char* kNames[] = {"StartGame", "WinGame", "LoseGame"};
+  return out << kNames[static_cast<int>(c.transition)] << " in " << Qivo::GameStateName(c.from);
 }
 class GameControllerGuardTest : public GameControllerTest,
                                 public ::testing::WithParamInterface<GuardCase> {};
@@ -202,7 +203,17 @@ TEST_P(GameControllerGuardTest, TransitionsHappenOnlyFromTheirOwnState) {
   game->SetState(c.from);
   analytics.calls.clear();
   test::TraceCapture trace;
-  (game->*c.transition)();
+  switch (c.transition) {
+    case Transition::StartGame:
+      game->StartGame();
+      break;
+    case Transition::WinGame:
+      game->WinGame();
+      break;
+    case Transition::LoseGame:
+      game->LoseGame();
+      break;
+  }
   EXPECT_EQ(state(), c.to);
   if (c.to == c.from) {
     EXPECT_TRUE(trace.Events("state").empty()) << "a refused transition changes nothing";
@@ -212,21 +223,20 @@ TEST_P(GameControllerGuardTest, TransitionsHappenOnlyFromTheirOwnState) {
   }
 }
 
-constexpr auto kStart = &GameController::StartGame;
-constexpr auto kWin = &GameController::WinGame;
-constexpr auto kLose = &GameController::LoseGame;
-INSTANTIATE_TEST_SUITE_P(
-    Guards, GameControllerGuardTest,
-    ::testing::Values(GuardCase{GameState::READY, kStart, "StartGame", GameState::PLAY},
-                      GuardCase{GameState::NONE, kStart, "StartGame", GameState::NONE},
-                      GuardCase{GameState::PLAY, kStart, "StartGame", GameState::PLAY},
-                      GuardCase{GameState::WIN, kStart, "StartGame", GameState::WIN},
-                      GuardCase{GameState::PLAY, kWin, "WinGame", GameState::WIN},
-                      GuardCase{GameState::READY, kWin, "WinGame", GameState::READY},
-                      GuardCase{GameState::LOSE, kWin, "WinGame", GameState::LOSE},
-                      GuardCase{GameState::PLAY, kLose, "LoseGame", GameState::LOSE},
-                      GuardCase{GameState::WIN, kLose, "LoseGame", GameState::WIN},
-                      GuardCase{GameState::NONE, kLose, "LoseGame", GameState::NONE}));
+constexpr auto kStart = Transition::StartGame;
+constexpr auto kWin = Transition::WinGame;
+constexpr auto kLose = Transition::LoseGame;
+INSTANTIATE_TEST_SUITE_P(Guards, GameControllerGuardTest,
+                         ::testing::Values(GuardCase{GameState::READY, kStart, GameState::PLAY},
+                                           GuardCase{GameState::NONE, kStart, GameState::NONE},
+                                           GuardCase{GameState::PLAY, kStart, GameState::PLAY},
+                                           GuardCase{GameState::WIN, kStart, GameState::WIN},
+                                           GuardCase{GameState::PLAY, kWin, GameState::WIN},
+                                           GuardCase{GameState::READY, kWin, GameState::READY},
+                                           GuardCase{GameState::LOSE, kWin, GameState::LOSE},
+                                           GuardCase{GameState::PLAY, kLose, GameState::LOSE},
+                                           GuardCase{GameState::WIN, kLose, GameState::WIN},
+                                           GuardCase{GameState::NONE, kLose, GameState::NONE}));
 
 // With the first interstitial level tuned to 3 and no ad placements yet, a request shows up as
 // the ads manager's refusal (and completes at once).
