@@ -9,8 +9,8 @@
 #include "game/LevelController.h"
 #include "game/LevelMission.h"
 #include "game/RandomColor.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/io/Resources.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <filesystem>
