@@ -1,25 +1,68 @@
 #include "ui/StartScene.h"
 
+#include "game/GameController.h"
+#include "game/SoundController.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "ui/LevelProgress.h"
+
+#include <string>
 
 namespace Qivo {
 
+namespace {
+engine::Ref<StartScene> instance;
+}  // namespace
+
+StartScene* StartScene::Instance() {
+  return instance.get();
+}
+
+void StartScene::Awake() {
+  instance = engine::Ref<StartScene>(this);
+  if (btnStart) {
+    const engine::Ref<StartScene> self(this);
+    btnStart->onClick.Subscribe([self] {
+      if (self) self->HandleOnButton_StartClick();
+    });
+  }
+}
+
+void StartScene::OnDestroy() {
+  if (instance.get() == this) instance = {};
+}
+
+void StartScene::HandleOnButton_StartClick() {
+  // Hidden first: the level starts on this tap, and a second tap must not find the button.
+  if (btnStart) btnStart->gameObject().SetActive(false);
+  if (SoundController* sound = SoundController::Instance())
+    sound->PlaySound("button", false, 1.0f, 0.05f);
+  // The knife sees the same release and starts the level too; the second start is refused.
+  GameController::Instance()->StartGame();
+}
+
 void StartScene::Show() {
   shown_ = true;
-  if (panel) panel->SetActive(true);
+  if (container) container->SetActive(true);
+  if (btnStart) btnStart->gameObject().SetActive(true);
 }
 
 void StartScene::Hide() {
   shown_ = false;
-  if (panel) panel->SetActive(false);
+  if (container) container->SetActive(false);
 }
 
-void StartScene::ShowLevelProgress(bool show, int level) {
-  level_ = level;
-  if (!txtLevel) return;
-  txtLevel->gameObject().SetActive(show);
-  txtLevel->SetText("LEVEL " + std::to_string(level + 1));
+void StartScene::ShowLevelProgress(bool shouldShow, int levelId) {
+  level_ = levelId;
+  if (levelProgress) {
+    levelProgress->gameObject().SetActive(shouldShow);
+    levelProgress->Show(levelId);
+  }
+  if (txtLevel) {
+    txtLevel->gameObject().SetActive(shouldShow);
+    txtLevel->SetText("LEVEL " + std::to_string(levelId + 1));
+  }
 }
 
 }  // namespace Qivo

@@ -121,7 +121,8 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
     window.BeginFrame();
     world.Frame(delta);
     window.EndFrame();
-    if (script && script->quitRequested()) return "the script quit";
+    if (script && script->quitRequested())
+      return script->error().empty() ? "the script quit" : "a script command failed";
     if (world.app().quitRequested) return "the game quit";
     if (!options.headless) pacer.WaitForNextFrame(world.app().targetFrameRate);
   }
@@ -211,6 +212,12 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
   LogInfo("App", fmt::format("stopped after {} frames ({:.3f} s of game time): {}",
                              world.clock().frameCount(), world.clock().time(), why));
   trace::Close();
+  // A command that could not run (a click on a path with no UI object) fails the run the way a
+  // bad script line does: its one line on standard error and exit code 2.
+  if (player && !player->error().empty()) {
+    std::fprintf(stderr, "%s\n", player->error().c_str());
+    return kExitBadArguments;
+  }
   return kExitOk;
 }
 

@@ -42,17 +42,43 @@ std::string ReadPoint(const std::vector<std::string_view>& words, std::string_vi
   return {};
 }
 
-// Parses one line that has words; `pressedAt` is the line that holds the pointer down (0 when
-// it is up) and is updated. Returns what is wrong, or an empty string.
-std::string ParseLine(const std::vector<std::string_view>& words, double previousTime,
-                      int& pressedAt, ScriptCommand& command) {
+// The text of `line` after `word` (a view into it), without the white space around it.
+std::string_view RestAfter(std::string_view line, std::string_view word) {
+  std::string_view rest = line.substr(static_cast<size_t>(word.data() + word.size() - line.data()));
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
+  while (!rest.empty() && blank(rest.back())) rest.remove_suffix(1);
+  return rest;
+}
+
+// Reads a click's scene path; returns what is wrong, or an empty string.
+std::string ReadScenePath(std::string_view path, std::string& target) {
+  if (path.empty())
+    return "click needs a scene path (object names from the scene root, joined by /)";
+  size_t start = 0;
+  while (true) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string_view::npos ? path.size() : slash;
+    if (end == start) return fmt::format("scene path \"{}\" has an empty name in it", path);
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  target = std::string(path);
+  return {};
+}
+
+// Parses one line that has words (views into `line`); `pressedAt` is the line that holds the
+// pointer down (0 when it is up) and is updated. Returns what is wrong, or an empty string.
+std::string ParseLine(std::string_view line, const std::vector<std::string_view>& words,
+                      double previousTime, int& pressedAt, ScriptCommand& command) {
   double time = 0.0;
   if (!ParseRealNumber(words[0], time) || time < 0.0)
     return fmt::format("\"{}\" is not a time (seconds since start, 0 or more)", words[0]);
   if (time < previousTime)
     return fmt::format("time {} is earlier than the line before ({})", words[0], previousTime);
   command.time = time;
-  if (words.size() < 2) return "a command (tap, press, release or quit) must follow the time";
+  if (words.size() < 2)
+    return "a command (tap, press, release, click, ui or quit) must follow the time";
 
   const std::string_view name = words[1];
   if (name == "tap") {
@@ -75,11 +101,20 @@ std::string ParseLine(const std::vector<std::string_view>& words, double previou
       return fmt::format("press while the pointer is already down (pressed on line {})", pressedAt);
     if (!press && !pressedAt) return "release without a press before it";
     pressedAt = press ? command.line : 0;
+  } else if (name == "click") {
+    command.action = ScriptAction::Click;
+    if (std::string why = ReadScenePath(RestAfter(line, name), command.target); !why.empty())
+      return why;
+    if (pressedAt)
+      return fmt::format("click while the pointer is down (pressed on line {})", pressedAt);
+  } else if (name == "ui") {
+    command.action = ScriptAction::Ui;
+    if (words.size() != 2) return "ui takes nothing after it";
   } else if (name == "quit") {
     command.action = ScriptAction::Quit;
     if (words.size() != 2) return "quit takes nothing after it";
   } else {
-    return fmt::format("unknown command \"{}\" (tap, press, release or quit)", name);
+    return fmt::format("unknown command \"{}\" (tap, press, release, click, ui or quit)", name);
   }
   return {};
 }
@@ -105,7 +140,7 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
 
     ScriptCommand command;
     command.line = lineNumber;
-    if (std::string why = ParseLine(words, previousTime, pressedAt, command); !why.empty()) {
+    if (std::string why = ParseLine(line, words, previousTime, pressedAt, command); !why.empty()) {
       script.commands.clear();
       script.error = fmt::format("{}:{}: {}", fileName, lineNumber, why);
       script.errorLine = lineNumber;

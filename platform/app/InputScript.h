@@ -1,12 +1,15 @@
 #pragma once
-// Input scripts (`--script FILE`): timed pointer commands that drive a run the same way every
-// time. One command a line, '#' starts a comment, blank lines are fine:
+// Input scripts (`--script FILE`): timed commands that drive a run the same way every time.
+// One command a line, '#' starts a comment, blank lines are fine:
 //   <seconds> tap [x y]      press, and release in the next frame (default: the screen centre)
 //   <seconds> press x y
 //   <seconds> release x y
+//   <seconds> click PATH     a tap at the centre of the UI object at that scene path
+//   <seconds> ui             traces what every active UI object shows
 //   <seconds> quit           the frame at or after that time is the last one
 // Seconds are unscaled time since start and never go backwards; x and y are pixels from the
-// bottom-left. docs/input-script.md is the full description.
+// bottom-left. A PATH is the rest of the line, names from the scene root joined by '/', and may
+// hold spaces ("Canvas/Play Button"). docs/trace.md ("Input scripts") is the full description.
 
 #include <glm/vec2.hpp>
 
@@ -17,13 +20,15 @@
 
 namespace engine {
 
-enum class ScriptAction { Tap, Press, Release, Quit };
+enum class ScriptAction { Tap, Press, Release, Click, Ui, Quit };
 
 struct ScriptCommand {
   double time = 0.0;  // unscaled seconds since start
   ScriptAction action = ScriptAction::Tap;
-  std::optional<glm::vec2> point;  // empty for quit and for a tap at the screen centre
-  int line = 0;                    // 1-based line in the script
+  // Empty for a tap at the screen centre and for the commands without a point.
+  std::optional<glm::vec2> point;
+  std::string target;  // click: the scene path, looked up when the command runs
+  int line = 0;        // 1-based line in the script
 };
 
 struct InputScript {
@@ -37,7 +42,8 @@ struct InputScript {
 
 // Reads a whole script; `fileName` only labels the error. Besides syntax it rejects scripts that
 // cannot be played as written: a time earlier than the line before, a press while the pointer is
-// already down, a release or tap that does not fit the press state.
+// already down, a release, tap or click that does not fit the press state. Whether a click's
+// path names an object is only known once the scene is built, so that is the player's to check.
 InputScript ParseInputScript(std::string_view text, std::string_view fileName);
 
 // Reads and parses a script file; an unreadable file is an error on line 0.

@@ -28,6 +28,7 @@
 #include "platform/io/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/ui/Button.h"
@@ -240,6 +241,8 @@ class LevelLoopTest : public GameTest {
     };
     auto button = [&](const char* name) {
       engine::GameObject* object = engine::GameObject::Create(name, overlay);
+      // Clear of the screen centre, where Tap() presses: a tap there must reach only the knife.
+      engine::RectTransform::Of(*object).SetAnchoredPosition({0.0f, 400.0f});
       object->AddComponent<engine::Image>();
       return engine::Ref<engine::Button>(object->AddComponent<engine::Button>());
     };

@@ -52,6 +52,31 @@ TEST(InputScript, ReadsEveryCommandWithCommentsBlankLinesAndCrLf) {
   EXPECT_EQ(c[5].line, 9);
 }
 
+TEST(InputScript, ClickTakesTheRestOfTheLineAsItsPathAndUiTakesNothing) {
+  const std::string text =
+      "0.5 click WinScene/btnNextLevel\n"
+      "1\tclick   Game UI/Win Scene/btn Next  # names may hold spaces\r\n"
+      "1 ui\n"
+      "2 click Canvas\n"
+      "2 ui   # a snapshot at the same time\n";
+  const engine::InputScript script = ParseInputScript(text, "play.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  ASSERT_EQ(script.commands.size(), 5u);
+
+  const auto& c = script.commands;
+  EXPECT_EQ(c[0].action, ScriptAction::Click);
+  EXPECT_EQ(c[0].time, 0.5);
+  EXPECT_EQ(c[0].target, "WinScene/btnNextLevel");
+  EXPECT_FALSE(c[0].point);  // the object's centre, found when the click runs
+  EXPECT_EQ(c[1].target, "Game UI/Win Scene/btn Next");
+  EXPECT_EQ(c[1].line, 2);
+  EXPECT_EQ(c[2].action, ScriptAction::Ui);
+  EXPECT_TRUE(c[2].target.empty());
+  EXPECT_EQ(c[3].target, "Canvas");  // a root object is a path too
+  EXPECT_EQ(c[4].action, ScriptAction::Ui);
+  EXPECT_EQ(c[4].line, 5);
+}
+
 TEST(InputScript, EmptyScriptIsGoodAndDoesNothing) {
   const engine::InputScript script = ParseInputScript("# nothing yet\n\n", "empty.txt");
   EXPECT_TRUE(script.ok());
@@ -83,6 +108,14 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"2 tap\n1 tap\n", 2, "earlier than the line before"},
       {"1 quit now\n", 1, "quit takes nothing"},
       {"# header\n\n1 tap\n   \n5 bogus\n", 5, "unknown command \"bogus\""},
+      {"1 click\n", 1, "click needs a scene path"},
+      {"1 click   # the path forgotten\n", 1, "click needs a scene path"},
+      {"1 click Canvas//Play\n", 1, "scene path \"Canvas//Play\" has an empty name"},
+      {"1 click /Canvas\n", 1, "has an empty name"},
+      {"1 click Canvas/\n", 1, "has an empty name"},
+      {"1 press 1 1\n2 click Canvas/Play\n", 2,
+       "click while the pointer is down (pressed on line 1)"},
+      {"1 ui now\n", 1, "ui takes nothing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
