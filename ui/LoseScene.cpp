@@ -1,15 +1,143 @@
 #include "ui/LoseScene.h"
 
+#include "game/GameController.h"
+#include "game/SoundController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/routine/RoutineWaits.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
+#include "services/QivoBehaviour.h"
+#include "services/QivoSauce.h"
+#include "ui/NoAdsPanel.h"
+
+#include <utility>
 
 namespace Qivo {
 
+namespace {
+
+engine::Ref<LoseScene> instance;
+
+void PlaySound(const char* name) {
+  if (SoundController* sound = SoundController::Instance())
+    sound->PlaySound(name, false, 1.0f, 0.05f);
+}
+
+void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+  if (button) button->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+LoseScene* LoseScene::Instance() {
+  return instance.get();
+}
+
+void LoseScene::Awake() {
+  instance = engine::Ref<LoseScene>(this);
+  if (container) {
+    container->gameObject().SetActive(false);
+    container->SetAlpha(0.0f);
+  }
+  const engine::Ref<LoseScene> self(this);
+  if (btnRetryLevel)
+    btnRetryLevel->onClick.Subscribe([self] {
+      if (self) self->HandleOnButton_RetryLevelClick();
+    });
+  if (btnSkip)
+    btnSkip->onClick.Subscribe([self] {
+      if (self) self->HandleOnButton_SkipClick();
+    });
+  SetShown(btnSkip, QivoBehaviour::Config().DevMode == DevelopmentMode::RELEASE);
+}
+
+void LoseScene::OnDestroy() {
+  if (instance.get() == this) instance = {};
+}
+
 void LoseScene::Show(std::function<void()> finishCallback) {
-  // Until the screen has its own panel it closes straight away; the callback still comes from a
-  // later tween update, as it would after the player's tap, never from inside the state change.
-  engine::Tweens::DelayedCall(0.0f, [callback = std::move(finishCallback)] {
-    if (callback) callback();
+  PlaySound("level_failed");
+  SetShown(btnRetryLevel, false);
+  StartRoutine(ShowRoutine(std::move(finishCallback)));
+  if (!btnRetryLevel) {
+    // A layout without the retry button would hold the game in LOSE for good: retry by itself,
+    // from the next tween step as a tap would, never from inside the state change.
+    engine::LogWarning("LoseScene", "no retry button in this scene: the level is retried at once");
+    const engine::Ref<LoseScene> self(this);
+    engine::Tweens::DelayedCall(0.0f, [self] {
+      if (self) self->HandleOnButton_RetryLevelClick();
+    });
+  }
+}
+
+engine::Routine LoseScene::ShowRoutine(std::function<void()> finishCallback) {
+  finishCallback_ = std::move(finishCallback);
+  if (container) {
+    // A fade-out still running from the last retry would deactivate the overlay when it ends.
+    engine::Tweens::Kill(container.get());
+    container->gameObject().SetActive(true);
+    engine::UiTweens::Fade(*container, 1.0f, kFadeSeconds);
+  }
+  co_await engine::NextFrame();
+  SetShown(btnRetryLevel, true);
+}
+
+void LoseScene::HandleOnButton_RetryLevelClick() {
+  PlaySound("button");
+  // Once: a second press during the fade-out only fades on.
+  if (std::function<void()> callback = std::exchange(finishCallback_, nullptr)) callback();
+  if (!container) return;
+  const engine::Ref<engine::CanvasGroup> group = container;
+  engine::Tweens::Kill(group.get());
+  engine::UiTweens::Fade(*group, 0.0f, kFadeSeconds).OnComplete([group] {
+    if (group) group->gameObject().SetActive(false);
   });
+}
+
+void LoseScene::HandleOnButton_SkipClick() {
+  PlaySound("button");
+  if (!QivoSauce::IsRewardedVideoAvailable()) {
+    NoAdsPanel::Instance()->Show();
+    return;
+  }
+  if (btnSkip) btnSkip->SetInteractable(false);
+  const engine::Ref<LoseScene> self(this);
+  QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
+    if (!self) return;
+    if (success) {
+      // Straight on, with the lost level's score still paid; the overlay goes at once.
+      GameController::Instance()->NextLevel();
+      if (self->container) self->container->gameObject().SetActive(false);
+    }
+    if (self->btnSkip) self->btnSkip->SetInteractable(true);
+  });
+}
+
+LoseScene& LoseScene::Build(engine::GameObject& parent, std::string name) {
+  engine::World& world = parent.world();
+  world.BeginBatch();
+  engine::GameObject* holder = engine::GameObject::Create(std::move(name), &parent);
+  engine::RectTransform::Of(*holder).StretchToParent();
+  auto* scene = holder->AddComponent<LoseScene>();
+  engine::GameObject* overlay = engine::GameObject::Create("container", holder);
+  engine::RectTransform::Of(*overlay).StretchToParent();
+  scene->container = engine::Ref<engine::CanvasGroup>(overlay->AddComponent<engine::CanvasGroup>());
+  auto button = [overlay](const char* buttonName) {
+    engine::GameObject* object = engine::GameObject::Create(buttonName, overlay);
+    engine::RectTransform::Of(*object);
+    object->AddComponent<engine::Image>();
+    return engine::Ref<engine::Button>(object->AddComponent<engine::Button>());
+  };
+  scene->btnRetryLevel = button("btnRetryLevel");
+  scene->btnSkip = button("btnSkip");
+  world.EndBatch();
+  return *scene;
 }
 
 }  // namespace Qivo

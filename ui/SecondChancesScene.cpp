@@ -1,0 +1,140 @@
+#include "ui/SecondChancesScene.h"
+
+#include "game/SoundController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "services/QivoABTest.h"
+#include "services/QivoSauce.h"
+#include "ui/NoAdsPanel.h"
+#include "ui/PopupContainer.h"
+
+#include <utility>
+
+namespace Qivo {
+
+namespace {
+
+constexpr const char* kEnableButtonContinue = "EnableButtonContinue";
+
+void PlayButtonSound() {
+  if (SoundController* sound = SoundController::Instance())
+    sound->PlaySound("button", false, 1.0f, 0.05f);
+}
+
+void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+  if (button) button->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+void SecondChancesScene::Awake() {
+  const engine::Ref<SecondChancesScene> self(this);
+  if (btnNothanks)
+    btnNothanks->onClick.Subscribe([self] {
+      if (self) self->HandleOnButton_NothanksClick();
+    });
+  if (btnWatchRewardVideo)
+    btnWatchRewardVideo->onClick.Subscribe([self] {
+      if (self) self->HandleOnButton_WatchRewardVideoClick();
+    });
+}
+
+void SecondChancesScene::Show(std::function<void(bool)> finishCallback) {
+  finishCallback_ = std::move(finishCallback);
+  SetShown(btnNothanks, false);
+  SetShown(btnWatchRewardVideo, true);
+
+  const engine::Ref<SecondChancesScene> self(this);
+  if (imgCountdown) imgCountdown->SetFillAmount(1.0f);
+  countdownTween_.Kill();
+  countdownTween_ = engine::Tweens::Virtual(1.0f, 0.0f, kCountdownSeconds,
+                                            [self](float fill) {
+                                              if (self && self->imgCountdown)
+                                                self->imgCountdown->SetFillAmount(fill);
+                                            })
+                        .SetEase(engine::Ease::Linear)
+                        .SetTarget(self)
+                        .OnComplete([self] {
+                          if (self) self->Hide(false);
+                        });
+
+  CancelInvoke(kEnableButtonContinue);
+  Invoke(kEnableButtonContinue, QivoABTest::DelayShowButtonContinue(),
+         [this] { EnableButtonContinue(); });
+  if (container) container->Show();
+}
+
+void SecondChancesScene::EnableButtonContinue() {
+  SetShown(btnNothanks, true);
+}
+
+void SecondChancesScene::HandleOnButton_NothanksClick() {
+  PlayButtonSound();
+  Hide(false);
+}
+
+void SecondChancesScene::HandleOnButton_WatchRewardVideoClick() {
+  PlayButtonSound();
+  if (!QivoSauce::IsRewardedVideoAvailable()) {
+    NoAdsPanel::Instance()->Show();
+    return;
+  }
+  SetShown(btnWatchRewardVideo, false);
+  SetShown(btnNothanks, false);
+  CancelInvoke(kEnableButtonContinue);
+  // The popup cannot time out while the video plays.
+  countdownTween_.Kill();
+  const engine::Ref<SecondChancesScene> self(this);
+  QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
+    if (self) self->Hide(success);
+  });
+}
+
+void SecondChancesScene::Hide(bool isWatchedRV) {
+  SetShown(btnWatchRewardVideo, false);
+  SetShown(btnNothanks, false);
+  if (container) container->Hide();
+  // Once: whichever way it closes first is the answer.
+  if (std::function<void(bool)> callback = std::exchange(finishCallback_, nullptr))
+    callback(isWatchedRV);
+  countdownTween_.Kill();
+}
+
+SecondChancesScene& SecondChancesScene::Build(engine::GameObject& parent, std::string name) {
+  engine::World& world = parent.world();
+  world.BeginBatch();
+  engine::GameObject* holder = engine::GameObject::Create(std::move(name), &parent);
+  engine::RectTransform::Of(*holder).StretchToParent();
+  auto* scene = holder->AddComponent<SecondChancesScene>();
+  PopupContainer& popup = PopupContainer::Build(*holder, "popup");
+  scene->container = engine::Ref<PopupContainer>(&popup);
+  engine::GameObject& panel = popup.gameObject();
+
+  engine::GameObject* ring = engine::GameObject::Create("imgCountdown", &panel);
+  engine::RectTransform::Of(*ring);
+  auto* countdown = ring->AddComponent<engine::Image>();
+  countdown->SetType(engine::ImageType::Filled);
+  countdown->SetFillMethod(engine::FillMethod::Radial360);
+  scene->imgCountdown = engine::Ref<engine::Image>(countdown);
+  auto button = [&panel](const char* buttonName) {
+    engine::GameObject* object = engine::GameObject::Create(buttonName, &panel);
+    engine::RectTransform::Of(*object);
+    object->AddComponent<engine::Image>();
+    return engine::Ref<engine::Button>(object->AddComponent<engine::Button>());
+  };
+  scene->btnWatchRewardVideo = button("btnWatchRewardVideo");
+  scene->btnNothanks = button("btnNothanks");
+
+  // Closed as a scene would save it, without a traced hide: nothing was shown yet.
+  popup.cvGroup->SetAlpha(0.0f);
+  panel.SetActive(false);
+  world.EndBatch();
+  return *scene;
+}
+
+}  // namespace Qivo
