@@ -25,6 +25,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,7 +37,9 @@ using nlohmann::json;
 // A trace file for one test: open while the object lives, read back (closed first) by kind.
 class TraceFile {
  public:
-  explicit TraceFile(const std::string& name) : path_(fs::path(testing::TempDir()) / name) {
+  // The process id keeps parallel test processes (ctest -j) out of each other's files.
+  explicit TraceFile(const std::string& name)
+      : path_(fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "-" + name)) {
     EXPECT_TRUE(engine::trace::Open(path_.string()));
   }
   ~TraceFile() {
