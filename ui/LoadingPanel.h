@@ -1,65 +1,91 @@
 #pragma once
-// LoadingPanel: the full-screen cover the game sits behind while the publisher services start
-// (and, later, around scene loads). One per scene through Singleton. Until the popup container
-// of the screens exists the cover is drawn by a UI pass of its world's render system: a dark
-// full-window rect at the panel's alpha, with the game's name on it when the renderer draws
-// pixels. Showing it puts its pass above every other one, so it hides the screens whenever they
-// were made. Runs without a render system too (headless tests): the cover then only keeps its
-// state.
+// LoadingPanel: the full-screen loading cover. The game waits behind it while the publisher
+// services start, and the car town's scene loads happen behind it. One per scene through
+// Singleton. It opens and closes through its PopupContainer; the image on the container's object
+// is the backdrop, and the show operations set that image's alpha (not the group's), so a
+// half-transparent cover still shows its loading graphic at full strength.
+// Two modes: image mode (the loading graphic) and text mode (a message that closes itself after
+// some seconds of real time, so it also closes while the game is paused at time scale 0).
+//
+// Scene builders: put this component on an object that stays active (Singleton finds only
+// active ones), with the container's panel below it, and set the fields before it wakes. A
+// panel that wakes without a container (the game scene makes it bare; Singleton makes one where
+// a scene has none) builds its own: an overlay canvas above every other screen, holding a
+// gradient backdrop, the title, a knife that flips onto a plank, a progress bar and a tip in
+// image mode, and a message pill in text mode. That look animates itself on real time.
 
 #include "game/Singleton.h"
-#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
 
-#include <glm/vec4.hpp>
-
-#include <memory>
-#include <optional>
+#include <functional>
 #include <string>
 
 namespace engine {
-class RenderSystem;
-class ScreenBatch;
-class Texture;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace Qivo {
 
+class PopupContainer;
+
 class LoadingPanel : public Singleton<LoadingPanel> {
  public:
-  // The cover's colour (its alpha is multiplied by the panel's) and the title drawn on it.
-  glm::vec4 coverColor{0.078f, 0.086f, 0.122f, 1.0f};
-  glm::vec4 titleColor{0.93f, 0.94f, 0.97f, 1.0f};
-  std::string title = "Knife Flip";
+  // The canvas a bare panel makes sorts above every screen of the game.
+  static constexpr int kCoverSortingOrder = 1000;
 
-  void OnEnable() override;
-  void OnDisable() override;
+  engine::Ref<PopupContainer> container;
+  // The image on the container's object, taken when the panel wakes.
+  engine::Ref<engine::Image> containerImage;
+  // Shown in image mode: the loading graphic.
+  engine::Ref<engine::GameObject> loadingTypeImage;
+  // Shown in text mode, holding txtLoading.
+  engine::Ref<engine::GameObject> loadingTypeText;
+  engine::Ref<engine::Text> txtLoading;
 
-  // Cover on at once, at `alpha` (clamped to 0..1), showing the loading graphic above
-  // everything else drawn in the UI passes.
+  // The cover on at once in image mode, its backdrop at `alpha` (clamped to 0..1).
   void ShowImmediately(float alpha);
-  // The container's immediate hide: cover off at once, alpha 0.
+  // The container's immediate hide.
   void HideImmediately();
+  // The container's fade in, the backdrop at `alpha` at once, image mode; the callback (may be
+  // empty) when the fade ends, or at once when there is no container to fade.
+  void Show(float alpha, std::function<void()> finishCallback = {});
+  // The container's fade out; the callback (may be empty) once the panel is off, or at once
+  // when there is no container.
+  void Hide(std::function<void()> finishCallback = {});
+  // Text mode showing `text`, faded in; the container's Hide after `duration` seconds of real
+  // time. A later show does not cancel that hide, as each request stands on its own.
+  void ShowLoadingWithText(std::string text, float duration);
 
-  // True while the cover is up (its container is active).
-  bool IsShown() const { return shown_; }
-  float alpha() const { return alpha_; }
+  // True while the cover is up: the container's panel is active (fading out included).
+  bool IsShown() const;
+  // How opaque the backdrop is drawn: the container's alpha times the backdrop image's.
+  float alpha() const;
+
+  // Takes the container's image, or builds the whole cover when the scene gave no container.
+  void Awake() override;
+  // Animates the built look while its graphic is up; a scene's own graphic animates itself.
+  void Update() override;
 
  private:
-  void Draw(engine::ScreenBatch& batch);
-  // (Re)adds the pass as the last one of `render`; RemovePass takes it off the same system.
-  void AddPass(engine::RenderSystem& render);
-  void RemovePass();
+  // False, with a warning, when the container is gone.
+  bool HasContainer() const;
+  void SetImageMode(bool imageMode);
+  void SetBackdropAlpha(float alpha);
+  engine::Routine HideAfterRealtime(float seconds);
+  void Build();
 
-  bool shown_ = false;
-  float alpha_ = 0.0f;
-  // The UI pass drawing the cover, held while this component is enabled, and the render system
-  // of this panel's own world that holds it (never another world's that happens to be current;
-  // the world destroys its objects before its systems).
-  std::optional<engine::EventToken> uiPass_;
-  engine::RenderSystem* passOwner_ = nullptr;
-  // The title rendered once, on the first frame that draws pixels.
-  std::shared_ptr<engine::Texture> titleTexture_;
-  bool titleTried_ = false;
+  // Parts of the built look that Update moves; empty for a scene's own graphic.
+  engine::Ref<engine::RectTransform> knife_;
+  engine::Ref<engine::RectTransform> burst_;
+  engine::Ref<engine::RectTransform> barFill_;
+  engine::Ref<engine::Text> dots_;
+  float barWidth_ = 0.0f;
+  // Real time of the last show in image mode: the progress bar and the knife start from it.
+  float shownAt_ = 0.0f;
 };
 
 }  // namespace Qivo
