@@ -99,8 +99,10 @@ engine::Routine MoneyRunningAnimation::CoinRoutine(glm::vec3 startPos, float dur
   // The pool hands every instance out at its template's scale.
   const glm::vec3 reference = place.localScale();
 
-  const float u1 = engine::Random::Range(-randomness, randomness);
-  const float u2 = engine::Random::Range(-randomness, randomness);
+  // In world units: this object's scale carries the canvas's pixels per canvas unit.
+  const float spread = randomness * scatterUnit * transform().lossyScale().x;
+  const float u1 = engine::Random::Range(-spread, spread);
+  const float u2 = engine::Random::Range(-spread, spread);
   engine::Tweens::Move(place, {startPos.x + u1, startPos.y + u2, place.position().z},
                        kScatterSeconds);
   place.SetLocalScale(reference * engine::Random::Range(kSmallest, 1.0f));

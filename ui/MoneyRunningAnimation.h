@@ -63,13 +63,19 @@ class MoneyRunningAnimation : public engine::Component {
   engine::Template MoneyRunTemplate = DefaultCoinTemplate();
   engine::Ref<engine::GameObject> MoneyRunEndPos;
   engine::Ref<engine::Text> txtMoney;
+  // Local units of this object per unit of a flight's scatter. The callers' scatters are tuned
+  // for the game camera's world (a unit is about a sixth of the screen's width); a flight on an
+  // overlay canvas, where a world unit is a pixel, sets this in canvas units so the burst keeps
+  // its size in any window. 1 leaves the scatter in world units.
+  float scatterUnit = 1.0f;
 
   // The flight of `numberOfTemplates` coins from `startPos` (world space), scattered up to
-  // `randomness` world units, each flying `duration` seconds to MoneyRunEndPos. 1.5 s after the
-  // routine starts: the "coin_reward" sound, then the counter runs from the balance to balance +
-  // `money` over 0.7 s; at its end the counter shows the balance read again + `money`, the
-  // balance gets `money` added unless `fakeAddMoney`, and `finishCallback` (may be empty) runs.
-  // Nothing happens until the returned routine is started; run it on the caller's component.
+  // `randomness` scatter units (see scatterUnit), each flying `duration` seconds to
+  // MoneyRunEndPos. 1.5 s after the routine starts: the "coin_reward" sound, then the counter runs
+  // from the balance to balance + `money` over 0.7 s; at its end the counter shows the balance read
+  // again + `money`, the balance gets `money` added unless `fakeAddMoney`, and `finishCallback`
+  // (may be empty) runs. Nothing happens until the returned routine is started; run it on the
+  // caller's component.
   engine::Routine Play(int money, glm::vec3 startPos, bool fakeAddMoney, float duration,
                        int numberOfTemplates, float randomness,
                        std::function<void()> finishCallback = nullptr);

@@ -33,9 +33,6 @@ class StartScene : public engine::Component {
   engine::Ref<engine::Button> btnStart;
   engine::Ref<LevelProgress> levelProgress;
   engine::Ref<engine::Text> txtLevel;
-  // The name `container` had while the screen was a bare panel; the content builder and the
-  // test fixture still set it by this name. The same field: both names work.
-  engine::Ref<engine::GameObject>& panel = container;
 
   // Activates the container and the start button.
   void Show();

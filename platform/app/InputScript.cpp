@@ -78,7 +78,7 @@ std::string ParseLine(std::string_view line, const std::vector<std::string_view>
     return fmt::format("time {} is earlier than the line before ({})", words[0], previousTime);
   command.time = time;
   if (words.size() < 2)
-    return "a command (tap, press, release, click, ui or quit) must follow the time";
+    return "a command (tap, press, release, click, ui, screenshot or quit) must follow the time";
 
   const std::string_view name = words[1];
   if (name == "tap") {
@@ -110,6 +110,10 @@ std::string ParseLine(std::string_view line, const std::vector<std::string_view>
   } else if (name == "ui") {
     command.action = ScriptAction::Ui;
     if (words.size() != 2) return "ui takes nothing after it";
+  } else if (name == "screenshot") {
+    command.action = ScriptAction::Screenshot;
+    command.target = std::string(RestAfter(line, name));
+    if (command.target.empty()) return "screenshot needs a file name (for example shot.png)";
   } else if (name == "quit") {
     command.action = ScriptAction::Quit;
     if (words.size() != 2) return "quit takes nothing after it";

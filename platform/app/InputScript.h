@@ -6,6 +6,7 @@
 //   <seconds> release x y
 //   <seconds> click PATH     a tap at the centre of the UI object at that scene path
 //   <seconds> ui             traces what every active UI object shows
+//   <seconds> screenshot FILE  writes that frame as a PNG (windowed runs; headless warns)
 //   <seconds> quit           the frame at or after that time is the last one
 // Seconds are unscaled time since start and never go backwards; x and y are pixels from the
 // bottom-left. A PATH is the rest of the line, names from the scene root joined by '/', and may
@@ -20,15 +21,16 @@
 
 namespace engine {
 
-enum class ScriptAction { Tap, Press, Release, Click, Ui, Quit };
+enum class ScriptAction { Tap, Press, Release, Click, Ui, Screenshot, Quit };
 
 struct ScriptCommand {
   double time = 0.0;  // unscaled seconds since start
   ScriptAction action = ScriptAction::Tap;
   // Empty for a tap at the screen centre and for the commands without a point.
   std::optional<glm::vec2> point;
-  std::string target;  // click: the scene path, looked up when the command runs
-  int line = 0;        // 1-based line in the script
+  // click: the scene path, looked up when the command runs; screenshot: the PNG's path.
+  std::string target;
+  int line = 0;  // 1-based line in the script
 };
 
 struct InputScript {

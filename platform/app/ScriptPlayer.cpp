@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Pointer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSnapshot.h"
@@ -99,6 +100,16 @@ void ScriptPlayer::PollInput() {
       ++next_;
       continue;
     }
+    if (command.action == ScriptAction::Screenshot) {
+      // The frame this update belongs to, once drawn; a headless run says it has no pixels.
+      if (RenderSystem* render = world_.GetSystem<RenderSystem>())
+        render->RequestScreenshot(command.target);
+      else
+        LogWarning("Script",
+                   fmt::format("line {}: no renderer to take a screenshot with", command.line));
+      ++next_;
+      continue;
+    }
     if (transitioned) return;  // one press or release a frame: the rest waits its turn
     switch (command.action) {
       case ScriptAction::Tap:
@@ -126,6 +137,7 @@ void ScriptPlayer::PollInput() {
         Release(command.point.value_or(pointer->screenCentre()), {});
         break;
       case ScriptAction::Ui:
+      case ScriptAction::Screenshot:
       case ScriptAction::Quit:
         break;
     }

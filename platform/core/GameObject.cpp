@@ -70,6 +70,21 @@ int GameObject::siblingIndex() const {
   return -1;
 }
 
+void GameObject::SetSiblingIndex(int index) {
+  auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+  const int from = siblingIndex();
+  assert(from >= 0);
+  const int last = static_cast<int>(siblings.size()) - 1;
+  const int to = index < 0 ? 0 : (index > last ? last : index);
+  if (to == from) return;
+  const auto at = [&](int i) { return siblings.begin() + i; };
+  // A rotation of the range between the two places: the other siblings keep their order.
+  if (to < from)
+    std::rotate(at(to), at(from), at(from + 1));
+  else
+    std::rotate(at(from), at(from + 1), at(to + 1));
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
   const GameObject* node = this;
   while (node && !path.empty()) {

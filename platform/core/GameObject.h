@@ -52,6 +52,9 @@ class GameObject final : public Object {
   GameObject* GetChild(size_t index) const { return children_.at(index).get(); }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   int siblingIndex() const;
+  // Moves this object to `index` among its siblings (clamped to the ends; 0 is first). Siblings
+  // update and draw in this order, so for UI the first is drawn lowest.
+  void SetSiblingIndex(int index);
   // The child with this name, searching one level; a '/' separated path walks down.
   GameObject* FindChild(std::string_view path) const;
   // Moves under `newParent` (null: a root of this object's scene). Keeps the world pose unless

@@ -298,6 +298,10 @@ void RenderSystem::Render() {
   std::stable_sort(cameras_.begin(), cameras_.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 
+  screen_.Reset(size.x, size.y);
+  backdropPasses_.Invoke(screen_);
+  if (!screen_.commands().empty()) renderer_->DrawScreen(screen_);
+
   viewCount_ = 0;
   if (!cameras_.empty() && (buildsViewsWithoutPixels_ || renderer_->drawsPixels())) {
     Collect(world);

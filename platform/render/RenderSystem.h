@@ -56,6 +56,9 @@ class RenderSystem : public FrameSystem {
   using UiPass = std::function<void(ScreenBatch&)>;
   EventToken AddUiPass(UiPass pass) { return uiPasses_.Subscribe(std::move(pass)); }
   void RemoveUiPass(EventToken token) { uiPasses_.Unsubscribe(token); }
+  // Backdrop passes run before the first camera's view, into their own screen batch.
+  EventToken AddBackdropPass(UiPass pass) { return backdropPasses_.Subscribe(std::move(pass)); }
+  void RemoveBackdropPass(EventToken token) { backdropPasses_.Unsubscribe(token); }
 
   // Writes the next finished frame (3D and UI, before it is presented) to a PNG at `path`.
   // Without a window (headless) there are no pixels: a warning says so and nothing is written.
@@ -99,6 +102,7 @@ class RenderSystem : public FrameSystem {
   std::vector<std::pair<float, const ParticleSystem*>> particleOrder_;
   ScreenBatch screen_;
   Event<ScreenBatch&> uiPasses_;
+  Event<ScreenBatch&> backdropPasses_;
   std::string screenshotPath_;
 };
 

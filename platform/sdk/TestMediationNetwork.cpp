@@ -307,10 +307,14 @@ void TestMediationNetwork::Close() {
 void TestMediationNetwork::HandlePointer() {
   // The raw state: the game's read-outs leave out the touches our ad takes.
   const Pointer* pointer = world_.GetSystem<Pointer>();
-  if (!pointer || !pointer->rawReleasedThisFrame()) return;
+  if (!pointer) return;
+  if (showing_ && pointer->rawPressedThisFrame()) showing_->pressedOnAd = true;
+  if (!pointer->rawReleasedThisFrame()) return;
   const glm::vec2 position = pointer->position();
   const glm::ivec2 screen{Screen::width(), Screen::height()};
   if (showing_) {
+    if (!showing_->pressedOnAd) return;
+    showing_->pressedOnAd = false;
     if (AdOverlay::CloseButtonRect(screen).Contains(position)) {
       if (Now() >= showing_->shownAt + options_.spec.duration - Clock::kEpsilon) Close();
       return;

@@ -109,6 +109,9 @@ class TestMediationNetwork final : public MediationNetwork {
     AdKind kind;
     double shownAt;
     bool rewardSent = false;
+    // A press began on the ad: only its release clicks or closes it, not the release of a
+    // touch that was already down when the ad appeared (the tap that asked for the ad).
+    bool pressedOnAd = false;
   };
   struct DrawState;
 

@@ -64,6 +64,13 @@ class Canvas : public Component {
   void SetRenderMode(RenderMode mode);
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // An overlay backdrop: drawn before the cameras' views, so the world shows over it (a sky or
+  // a tinted backdrop behind the level). Cameras over it must clear depth only, or their clear
+  // wipes it. It sits below every other canvas for hit tests too. Overlays only.
+  bool drawsBehindWorld() const {
+    return drawsBehindWorld_ && renderMode_ == RenderMode::ScreenSpaceOverlay;
+  }
+  void SetDrawsBehindWorld(bool behind) { drawsBehindWorld_ = behind; }
   // The camera of a world-space canvas; null means the main camera.
   Camera* worldCamera() const { return worldCamera_.get(); }
   void SetWorldCamera(Camera* camera);
@@ -95,6 +102,7 @@ class Canvas : public Component {
  private:
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int sortingOrder_ = 0;
+  bool drawsBehindWorld_ = false;
   Ref<Camera> worldCamera_;
   uint64_t enableSerial_ = 0;
 };

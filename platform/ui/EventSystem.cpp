@@ -77,7 +77,10 @@ void EventSystem::EnsureUiPass() {
   passOwner_ = render;
   passToken_ = render->AddUiPass([this](ScreenBatch& batch) {
     // Headless frames resolve and hit-test like any other; they only skip the drawing.
-    if (passOwner_ && passOwner_->drawsPixels()) DrawUi(batch);
+    if (passOwner_ && passOwner_->drawsPixels()) DrawUi(batch, false);
+  });
+  render->AddBackdropPass([this](ScreenBatch& batch) {
+    if (passOwner_ && passOwner_->drawsPixels()) DrawUi(batch, true);
   });
 }
 
@@ -99,6 +102,7 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
   std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
     const bool overlayA = a->renderMode() == RenderMode::ScreenSpaceOverlay;
     const bool overlayB = b->renderMode() == RenderMode::ScreenSpaceOverlay;
+    if (a->drawsBehindWorld() != b->drawsBehindWorld()) return a->drawsBehindWorld();
     if (overlayA != overlayB) return overlayB;  // world-space canvases first (below)
     if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
     return a->enableSerial() < b->enableSerial();
@@ -309,9 +313,10 @@ class EventSystem::Drawer final : public UiVisitor {
   ScreenBatch& batch_;
 };
 
-void EventSystem::DrawUi(ScreenBatch& batch) {
+void EventSystem::DrawUi(ScreenBatch& batch, bool backdrops) {
   Drawer drawer(batch);
-  for (Canvas* canvas : SortedCanvases()) WalkCanvas(*canvas, true, drawer);
+  for (Canvas* canvas : SortedCanvases())
+    if (canvas->drawsBehindWorld() == backdrops) WalkCanvas(*canvas, true, drawer);
 }
 
 // ---- Paths

@@ -70,9 +70,10 @@ class EventSystem final : public FrameSystem {
   GameObject* ClickAt(glm::vec2 screen);
   // ClickAt the centre of the object's rect on the screen; null when it has none.
   GameObject* ClickObject(GameObject& object);
-  // Resolves every canvas and draws them, lowest first, into `batch` (the UI pass calls it
-  // when frames become pixels; tests call it directly).
-  void DrawUi(ScreenBatch& batch);
+  // Resolves the canvases and draws them, lowest first, into `batch`: the backdrop canvases
+  // (drawn behind the world) or all the others. The render passes call it when frames become
+  // pixels; tests call it directly.
+  void DrawUi(ScreenBatch& batch, bool backdrops);
 
   bool pointerOverUi() const { return overUi_; }
   // What the pointer was over at this frame's input step.

@@ -28,12 +28,12 @@
 #include "platform/io/Resources.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/QivoABTest.h"
 #include "services/QivoAnalytics.h"
@@ -62,6 +62,15 @@ inline void PrintTo(GameState state, std::ostream* out) {
 }  // namespace Qivo
 
 namespace test {
+
+// The publisher services keep their start-up state in statics: a test that starts the game's
+// services (a fixture below, or a whole game run) starts them afresh and leaves them so.
+inline void ResetPublisherServices() {
+  Qivo::QivoABTest::IsInitialized = false;
+  Qivo::TenjinWrapper::ResetForTesting();
+  Qivo::QivoAnalytics::ResetForTesting();
+  Qivo::QivoAds::ResetForTesting();
+}
 
 class GameTest : public EngineTest {
  protected:
@@ -257,9 +266,9 @@ class LevelLoopTest : public GameTest {
 
     engine::GameObject* startRoot = engine::GameObject::Create("StartScene", canvas);
     start = startRoot->AddComponent<Qivo::StartScene>();
-    engine::GameObject* panel = engine::GameObject::Create("Panel", startRoot);
-    start->panel = engine::Ref<engine::GameObject>(panel);
-    start->txtLevel = text("txtLevel", *panel);
+    engine::GameObject* container = engine::GameObject::Create("container", startRoot);
+    start->container = engine::Ref<engine::GameObject>(container);
+    start->txtLevel = text("txtLevel", *container);
     start->Hide();
     game->StartScene = engine::Ref<Qivo::StartScene>(start);
 
@@ -272,12 +281,7 @@ class LevelLoopTest : public GameTest {
   Qivo::QivoLogLevel savedLogLevel_ = Qivo::QivoLogLevel::ERROR;
   std::filesystem::path savedRoot_;
 
-  static void ResetServiceStatics() {
-    Qivo::QivoABTest::IsInitialized = false;
-    Qivo::TenjinWrapper::ResetForTesting();
-    Qivo::QivoAnalytics::ResetForTesting();
-    Qivo::QivoAds::ResetForTesting();
-  }
+  static void ResetServiceStatics() { ResetPublisherServices(); }
 };
 
 }  // namespace test

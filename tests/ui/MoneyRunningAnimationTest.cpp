@@ -178,6 +178,36 @@ TEST_F(MoneyRunningAnimationTest, DisablingTheCallerBeforeTheCounterStopsThePaym
   }
 }
 
+TEST_F(MoneyRunningAnimationTest, TheScatterIsInScatterUnitsOfTheCoinsCanvas) {
+  // The same flight spreads as far on the reference layout whatever the window's pixels.
+  struct Case {
+    glm::ivec2 screen;
+    float scatterUnit;
+    float widestPixels;  // randomness 3 in scatter units, as screen pixels
+  };
+  const Case cases[] = {
+      {{1080, 1920}, 1.0f, 3.0f}, {{1080, 1920}, 100.0f, 300.0f}, {{540, 960}, 100.0f, 150.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.screen.x << "x" << c.screen.y << " unit " << c.scatterUnit);
+    SetScreen(c.screen);
+    anim->scatterUnit = c.scatterUnit;
+    StepFrames(1);
+    float widest = 0.0f;
+    for (int flight = 0; flight < 12; ++flight) {
+      Run(0, /*fakeAddMoney=*/true, 1, /*randomness=*/3.0f);
+      StepFrames(1);
+      const Ref<GameObject> coin = anim->items().back();
+      AdvanceSeconds(0.5);  // the scatter, before the coin turns for the counter
+      const glm::vec3 offset = coin->transform().position() - kStart;
+      widest = std::max({widest, std::abs(offset.x), std::abs(offset.y)});
+      AdvanceSeconds(2.5);
+    }
+    EXPECT_LE(widest, c.widestPixels * 1.001f);
+    EXPECT_GE(widest, c.widestPixels * 0.5f);
+  }
+}
+
 TEST_F(MoneyRunningAnimationTest, ACoinScattersTurnsThenFliesShrinkingAndUprightIntoTheCounter) {
   Run(10, false, 1, /*randomness=*/40.0f, /*duration=*/0.8f);
   EXPECT_TRUE(anim->items().empty()) << "even the first coin waits a frame";

@@ -58,10 +58,11 @@ TEST(InputScript, ClickTakesTheRestOfTheLineAsItsPathAndUiTakesNothing) {
       "1\tclick   Game UI/Win Scene/btn Next  # names may hold spaces\r\n"
       "1 ui\n"
       "2 click Canvas\n"
-      "2 ui   # a snapshot at the same time\n";
+      "2 ui   # a snapshot at the same time\n"
+      "3 screenshot shots/win screen.png  # the rest of the line is the file\n";
   const engine::InputScript script = ParseInputScript(text, "play.txt");
   ASSERT_TRUE(script.ok()) << script.error;
-  ASSERT_EQ(script.commands.size(), 5u);
+  ASSERT_EQ(script.commands.size(), 6u);
 
   const auto& c = script.commands;
   EXPECT_EQ(c[0].action, ScriptAction::Click);
@@ -75,6 +76,8 @@ TEST(InputScript, ClickTakesTheRestOfTheLineAsItsPathAndUiTakesNothing) {
   EXPECT_EQ(c[3].target, "Canvas");  // a root object is a path too
   EXPECT_EQ(c[4].action, ScriptAction::Ui);
   EXPECT_EQ(c[4].line, 5);
+  EXPECT_EQ(c[5].action, ScriptAction::Screenshot);
+  EXPECT_EQ(c[5].target, "shots/win screen.png");
 }
 
 TEST(InputScript, EmptyScriptIsGoodAndDoesNothing) {
@@ -116,6 +119,7 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
       {"1 press 1 1\n2 click Canvas/Play\n", 2,
        "click while the pointer is down (pressed on line 1)"},
       {"1 ui now\n", 1, "ui takes nothing"},
+      {"1 screenshot   # the file forgotten\n", 1, "screenshot needs a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

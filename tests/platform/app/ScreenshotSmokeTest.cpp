@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,26 +37,8 @@ struct FreeImage {
   void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
 };
 
-TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-  if (LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
-
-  std::string pattern = (fs::path(testing::TempDir()) / "knife-shot-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
-  const fs::path shot = dir / "sandbox.png";
-  // A small window keeps software GL quick; the run ends a few frames after the shot.
-  const int code = test::RunKnife({"--sandbox", "--size", "270x480", "--data-dir", dir.string(),
-                                   "--screenshot-at", "1.0", shot.string(), "--seconds", "1.3"},
-                                  dir / "stdout", dir / "stderr", {"SDL_AUDIODRIVER=dummy"});
-  const std::string err = test::ReadWholeFile(dir / "stderr");
-  if (code != 0 && err.find("no window could be opened") != std::string::npos) {
-    fs::remove_all(dir);
-    GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-  }
-  ASSERT_EQ(code, 0) << err;
-  ASSERT_TRUE(fs::exists(shot)) << err;
-
+// The PNG has the window's size and shows a picture rather than one flat colour.
+void ExpectSandboxPicture(const fs::path& shot) {
   int width = 0, height = 0, channels = 0;
   const std::unique_ptr<unsigned char, FreeImage> pixels(
       stbi_load(shot.string().c_str(), &width, &height, &channels, 3));
@@ -74,6 +57,36 @@ TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
   }
   EXPECT_GT(colours.size(), 50u) << "a picture, not a flat colour";
   EXPECT_GT(spread, 100);
+}
+
+TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
+  if (LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
+
+  std::string pattern = (fs::path(testing::TempDir()) / "knife-shot-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  // One shot from the command line, one from an input script's screenshot command.
+  const fs::path flagShot = dir / "sandbox.png";
+  const fs::path scriptShot = dir / "scripted shot.png";
+  const fs::path script = dir / "script.txt";
+  std::ofstream(script) << "1.1 screenshot " << scriptShot.string() << "\n";
+  // A small window keeps software GL quick; the run ends a few frames after the shots.
+  const int code = test::RunKnife(
+      {"--sandbox", "--size", "270x480", "--data-dir", dir.string(), "--screenshot-at", "1.0",
+       flagShot.string(), "--script", script.string(), "--seconds", "1.3"},
+      dir / "stdout", dir / "stderr", {"SDL_AUDIODRIVER=dummy"});
+  const std::string err = test::ReadWholeFile(dir / "stderr");
+  if (code != 0 && err.find("no window could be opened") != std::string::npos) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+  }
+  ASSERT_EQ(code, 0) << err;
+  for (const fs::path& shot : {flagShot, scriptShot}) {
+    SCOPED_TRACE(shot.filename().string());
+    ASSERT_TRUE(fs::exists(shot)) << err;
+    ExpectSandboxPicture(shot);
+  }
   fs::remove_all(dir);
 }
 

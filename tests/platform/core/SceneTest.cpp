@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using engine::GameObject;
@@ -118,6 +120,30 @@ TEST_F(SceneTest, ReparentingKeepsWorldPoseAndChildOrder) {
   EXPECT_EQ(a->GetChild(0), b);
   EXPECT_EQ(a->GetChild(1), c);
   EXPECT_EQ(c->siblingIndex(), 1);
+}
+
+TEST_F(SceneTest, SetSiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+  struct Case {
+    const char* moved;
+    int index;
+    const char* order;
+  };
+  const Case cases[] = {
+      {"d", 0, "dabc"},  {"a", 3, "bcda"},  {"b", 2, "acbd"},
+      {"c", 0, "cabd"},  {"a", 99, "bcda"},  // clamped to the end
+      {"d", -5, "dabc"},                     // and to the front
+      {"b", 1, "abcd"},                      // already there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.moved) + " to " + std::to_string(c.index));
+    GameObject* parent = GameObject::Create("parent");
+    for (const char* name : {"a", "b", "c", "d"}) GameObject::Create(name, parent);
+    parent->FindChild(c.moved)->SetSiblingIndex(c.index);
+    std::string order;
+    for (const auto& child : parent->children()) order += child->name();
+    EXPECT_EQ(order, c.order);
+    EXPECT_EQ(parent->FindChild(c.moved)->parent(), parent);
+  }
 }
 
 }  // namespace

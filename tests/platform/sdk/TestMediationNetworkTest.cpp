@@ -324,6 +324,28 @@ TEST_F(PointerAdTest, TheCloseButtonWorksOnlyAfterTheCountdownAndTheAdTakesClick
   EXPECT_EQ(reports->entries.back(), std::to_string(frame()) + " banner clicked");
 }
 
+TEST_F(PointerAdTest, TheReleaseOfATouchDownBeforeTheAdIsNoClickOnIt) {
+  // The tap on a "watch a video" button: the ad opens while that finger is still down.
+  TestMediationNetwork& network = Install({.latency = 0.0, .duration = 1.0}, false);
+  network.Init("key", AllUnits());
+  StepFrames(1);
+  const glm::vec2 middle{270.0f, 480.0f};
+  pointer->QueuePress(middle, engine::PointerSource::Mouse);
+  StepFrames(1);
+  network.ShowRewardedVideo();
+  ASSERT_TRUE(network.IsShowingAd());
+  pointer->QueueRelease(middle, engine::PointerSource::Mouse);
+  StepFrames(1);
+  for (const std::string& entry : reports->entries)
+    EXPECT_EQ(entry.find("clicked"), std::string::npos) << entry;
+
+  AdvanceSeconds(2.0);
+  Tap(middle);  // a tap that starts on the ad is one
+  EXPECT_EQ(reports->entries.back(), std::to_string(frame()) + " rewarded clicked");
+  Tap(CloseButton());
+  EXPECT_FALSE(network.IsShowingAd());
+}
+
 // The game under the ad, as the knife reads the pointer: a release this frame flips it.
 class ReleaseCounter : public engine::Component {
  public:

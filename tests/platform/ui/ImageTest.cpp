@@ -49,7 +49,7 @@ class ImageTest : public test::UiTest {
   }
   Coverage Draw() {
     batch.Reset(1080, 1920);
-    events().DrawUi(batch);
+    events().DrawUi(batch, false);
     return Measure(batch);
   }
 

@@ -25,7 +25,7 @@ class TextTest : public test::UiTest {
   }
   void Draw() {
     batch.Reset(1080, 1920);
-    events().DrawUi(batch);
+    events().DrawUi(batch, false);
   }
 
   Canvas* canvas = nullptr;

@@ -1,0 +1,180 @@
+// The game's screens drawn for real: the whole game runs in a hidden OpenGL window (Xvfb in CI),
+// each screen is opened the way the level loop opens it, and the frame must show the screen's
+// card and buttons in their colours where the layout puts them. Set KNIFE_SCREENS_DIR to a
+// folder to keep every frame looked at as a PNG there. Skipped without DISPLAY and while the
+// leak checker watches (the system GL driver leaks at exit).
+
+#include "support/GameTest.h"
+#include "support/LogCapture.h"
+#include "tests/platform/io/TempFolder.h"
+
+#include "content/RegisterContent.h"
+#include "content/ui/UiKit.h"
+#include "game/GameController.h"
+#include "platform/app/GameRun.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SdlWindow.h"
+#include "platform/ui/Button.h"
+#include "ui/NoAdsPanel.h"
+#include "ui/SecondChancesScene.h"
+#include "ui/WinScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;  // two canvas units a pixel
+
+bool LeakCheckerWatching() {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return !options || std::string(options).find("detect_leaks=0") == std::string::npos;
+#else
+  return false;
+#endif
+}
+
+// A spot of a screen and the colour the layout paints there.
+struct Spot {
+  const char* what;
+  glm::vec2 canvas;  // canvas units from the screen's centre
+  glm::vec4 colour;
+};
+
+class GameScreensGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
+    if (LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+      test::LogCapture quiet;
+      window_ = engine::SdlWindow::Create(engine::WindowConfig{.title = "knife screens test",
+                                                               .size = {kWidth, kHeight},
+                                                               .vsync = false,
+                                                               .hidden = true});
+    }
+    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+    engine::AppOptions options;
+    // Windowed: ads wait for their close button.
+    StartRun(options);
+    const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
+                                 .firstScene = Qivo::kFirstScene,
+                                 .sourceAssetsDir = {},
+                                 .checkLevels = {}};
+    run_ = engine::GameRun::Create(options, hooks, *window_,
+                                   {.dataFolder = data_.path(),
+                                    .assetsRoot = KNIFE_SOURCE_ASSETS,
+                                    .script = {},
+                                    .headless = false});
+    ASSERT_NE(run_, nullptr);
+  }
+  // What the program does before it builds a run: the launch options every part reads, and
+  // the services' start-up state fresh.
+  void StartRun(const engine::AppOptions& options) {
+    savedOptions_ = engine::LaunchOptions();
+    engine::SetLaunchOptions(options);
+    test::ResetPublisherServices();
+    started_ = true;
+  }
+  void TearDown() override {
+    run_.reset();  // before the window: the renderer frees its GL objects in the context
+    window_.reset();
+    if (started_) {
+      test::ResetPublisherServices();
+      engine::SetLaunchOptions(savedOptions_);
+    }
+  }
+
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      window_->BeginFrame();
+      run_->Frame(1.0 / 60.0);
+    }
+  }
+  void StepUntil(const std::function<bool()>& done, int most) {
+    for (int i = 0; i < most && !done(); ++i) Step(1);
+  }
+  Qivo::GameController& Game() { return *Qivo::GameController::Instance(); }
+
+  // Draws a frame, keeps it when asked, and checks each spot's colour.
+  void Look(const std::string& name, const std::vector<Spot>& spots) {
+    SCOPED_TRACE(name);
+    auto* render = run_->world().GetSystem<engine::RenderSystem>();
+    if (const char* dir = std::getenv("KNIFE_SCREENS_DIR"))
+      render->RequestScreenshot(std::string(dir) + "/" + name + ".png");
+    Step(1);
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(render->renderer().ReadPixels(w, h, pixels));
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+    for (const Spot& spot : spots) {
+      const int x = kWidth / 2 + static_cast<int>(spot.canvas.x / 2.0f);
+      const int y = kHeight / 2 + static_cast<int>(spot.canvas.y / 2.0f);
+      const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(pixels[i + c], spot.colour[c] * 255.0f, 30.0f)
+            << spot.what << ", channel " << c;
+    }
+  }
+
+  engine::AppOptions savedOptions_;
+  bool started_ = false;
+  test::TempFolder data_;
+  std::unique_ptr<engine::SdlWindow> window_;
+  std::unique_ptr<engine::GameRun> run_;
+};
+
+TEST_F(GameScreensGlTest, EachScreenShowsItsCardAndButtonsWhereTheLayoutPutsThem) {
+  namespace kit = Qivo::kit;
+  StepUntil([] { return Qivo::GameController::GameState == Qivo::GameState::READY; }, 600);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  Step(30);  // the loading cover fades out
+  Look("start", {{"start button", {-200.0f, -685.0f}, kit::kGreen},
+                 {"skip button", {370.0f, 665.0f}, kit::kOrange}});
+
+  Qivo::NoAdsPanel::Instance()->Show();
+  Step(30);
+  Look("no_video",
+       {{"card", {-330.0f, 230.0f}, kit::kCard}, {"OK button", {-150.0f, -190.0f}, kit::kBlue}});
+  Qivo::NoAdsPanel::Instance()->Hide();
+  Step(30);
+
+  Game().SecondChancesScene->Show({});
+  Step(40);
+  Look("second_chance", {{"card", {-300.0f, -420.0f}, kit::kCard},
+                         {"video button", {-270.0f, -170.0f}, kit::kOrange},
+                         {"ribbon", {-300.0f, 420.0f}, kit::kCardHeader}});
+  Game().SecondChancesScene->Hide(false);
+  Step(30);
+
+  Game().StartGame();
+  Game().SetScore(12);
+  Game().WinGame();
+  Step(40);
+  Look("win", {{"card", {-350.0f, -430.0f}, kit::kCard},
+               {"video button", {-200.0f, -275.0f}, kit::kOrange},
+               {"gift track", {250.0f, 20.0f}, kit::kTrack}});
+
+  // Go on to the next level and lose it.
+  StepUntil([this] { return Game().WinScene->btnNextLevel->gameObject().activeInHierarchy(); },
+            600);
+  Game().WinScene->HandleOnButton_NextLevelClick();
+  StepUntil([] { return Qivo::GameController::GameState == Qivo::GameState::READY; }, 600);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  Game().StartGame();
+  Game().LoseGame();
+  Step(60);  // the overlay's fade
+  Look("lose", {{"retry button", {-200.0f, -130.0f}, kit::kGreen},
+                {"skip button", {-200.0f, -330.0f}, kit::kOrange}});
+}
+
+}  // namespace

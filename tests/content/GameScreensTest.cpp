@@ -1,0 +1,187 @@
+// The game's screens as the scene builder lays them out, in a real headless run of the game:
+// every object docs/scenes.md names exists, every screen's buttons lie on the screen without
+// covering each other, and a won level's video reward flies into the in-game gem counter.
+
+#include "support/GameTest.h"
+#include "support/LogCapture.h"
+#include "tests/platform/io/TempFolder.h"
+
+#include "content/RegisterContent.h"
+#include "game/GameController.h"
+#include "platform/app/GameRun.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Resources.h"
+#include "platform/render/NullWindow.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "services/QivoSauce.h"
+#include "ui/MoneyRunningAnimation.h"
+#include "ui/WinScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameScreensTest : public ::testing::Test {
+ protected:
+  static constexpr glm::ivec2 kScreen{540, 960};
+  test::LogCapture log;
+  engine::AppOptions savedOptions_;
+  bool started_ = false;
+  test::TempFolder data;
+  fs::path previousRoot = engine::Resources::Root();
+  engine::NullWindow window{kScreen};
+  std::unique_ptr<engine::GameRun> run;
+
+  void SetUp() override {
+    engine::AppOptions options;
+    options.headless = true;  // ads close by themselves, as nobody can see them
+    StartRun(options);
+    const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
+                                 .firstScene = Qivo::kFirstScene,
+                                 .sourceAssetsDir = {},
+                                 .checkLevels = {}};
+    run = engine::GameRun::Create(options, hooks, window,
+                                  {.dataFolder = data.path(),
+                                   .assetsRoot = KNIFE_SOURCE_ASSETS,
+                                   .script = {},
+                                   .headless = true});
+    ASSERT_NE(run, nullptr);
+    Step(2);  // the first scene is built at the end of frame 1
+  }
+  // What the program does before it builds a run: the launch options every part reads, and
+  // the services' start-up state fresh.
+  void StartRun(const engine::AppOptions& options) {
+    savedOptions_ = engine::LaunchOptions();
+    engine::SetLaunchOptions(options);
+    test::ResetPublisherServices();
+    started_ = true;
+  }
+  void TearDown() override {
+    run.reset();
+    if (started_) {
+      test::ResetPublisherServices();
+      engine::SetLaunchOptions(savedOptions_);
+    }
+    engine::Resources::SetRoot(previousRoot);
+  }
+
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) run->Frame(engine::GameRun::kHeadlessFrame);
+  }
+  engine::GameObject* Find(const std::string& path) { return engine::FindUiObject(path); }
+  Qivo::GameController& Game() { return *Qivo::GameController::Instance(); }
+};
+
+// The paths in the first column of docs/scenes.md's tables.
+std::vector<std::string> DocumentedPaths() {
+  std::ifstream file(fs::path(KNIFE_SOURCE_ASSETS).parent_path() / "docs" / "scenes.md");
+  const std::regex row(R"(^\| `([^`]+)` \|)");
+  std::vector<std::string> paths;
+  std::smatch match;
+  for (std::string line; std::getline(file, line);)
+    if (std::regex_search(line, match, row)) paths.push_back(match[1]);
+  return paths;
+}
+
+TEST_F(GameScreensTest, EveryDocumentedObjectExists) {
+  const std::vector<std::string> paths = DocumentedPaths();
+  ASSERT_FALSE(paths.empty()) << "docs/scenes.md has no table rows";
+  for (const std::string& path : paths) EXPECT_NE(Find(path), nullptr) << path;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(GameScreensTest, EachScreensButtonsLieOnTheScreenWithoutCoveringEachOther) {
+  const char* screens[] = {"GameUICanvas/GameScene",
+                           "GameUICanvas/StartScene/container",
+                           "GameUICanvas/LoseScene/container",
+                           "GameUICanvas/WinScene/popup",
+                           "GameUICanvas/SecondChancesScene/popup",
+                           "GameUICanvas/NoAdsPanel/container",
+                           "GameUICanvas/PopupController/popupPanel",
+                           "GameUICanvas/RatePopup/popupPanel",
+                           "GameUICanvas/FeedbackPopupManager/popupPanel"};
+  for (const char* path : screens) {
+    SCOPED_TRACE(path);
+    engine::GameObject* screen = Find(path);
+    ASSERT_NE(screen, nullptr);
+    // Everything the screen may ever show, shown at once.
+    screen->ForEachInHierarchy([](engine::GameObject& object) { object.SetActive(true); },
+                               /*includeInactive=*/true);
+    for (engine::GameObject* up = screen; up; up = up->parent()) up->SetActive(true);
+    Step(1);
+
+    std::vector<engine::Button*> buttons = screen->GetComponentsInChildren<engine::Button>();
+    ASSERT_FALSE(buttons.empty());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const engine::Rect a = engine::RectTransform::Of(buttons[i]->gameObject()).screenRect();
+      const std::string name = buttons[i]->gameObject().name();
+      EXPECT_GE(a.x, 0.0f) << name;
+      EXPECT_GE(a.y, 0.0f) << name;
+      EXPECT_LE(a.x + a.width, static_cast<float>(kScreen.x)) << name;
+      EXPECT_LE(a.y + a.height, static_cast<float>(kScreen.y)) << name;
+      EXPECT_GT(a.width * a.height, 40.0f * 40.0f) << name << " is too small to hit";
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        const engine::Rect b = engine::RectTransform::Of(buttons[j]->gameObject()).screenRect();
+        EXPECT_FALSE(Overlap(a, b)) << name << " covers " << buttons[j]->gameObject().name();
+      }
+    }
+  }
+}
+
+TEST_F(GameScreensTest, TheVideoRewardFliesIntoTheInGameGemCounter) {
+  // The start-up wait, then a level played to a win with a score of 12.
+  for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
+    Step(1);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  const int gemsBefore = Game().Gem();
+  Game().StartGame();
+  Game().SetScore(12);
+  Game().WinGame();
+  Step(30);
+  EXPECT_EQ(
+      Find("GameUICanvas/WinScene/popup/txtRewardPerLevel")->GetComponent<engine::Text>()->text(),
+      "12");
+  engine::GameObject* video = Find("GameUICanvas/WinScene/popup/btnWatchRewardVideo");
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(Find("GameUICanvas/WinScene/popup/btnWatchRewardVideo/txtRewardMultiply")
+                ->GetComponent<engine::Text>()
+                ->text(),
+            "36");
+  // The first video of a run is still loading when the first level can be won.
+  for (int i = 0; i < 600 && !Qivo::QivoSauce::IsRewardedVideoAvailable(); ++i) Step(1);
+  ASSERT_TRUE(Qivo::QivoSauce::IsRewardedVideoAvailable());
+  ASSERT_NE(engine::EventSystem::Of(run->world()).ClickObject(*video), nullptr);
+
+  // The test network's video closes by itself when nobody can see it; the flight then pays.
+  for (int i = 0; i < 1200 && Game().Gem() == gemsBefore; ++i) Step(1);
+  // The flight pays the tripled 36 as its counter finishes, in the frame the popup closes and
+  // the next level adds the score itself.
+  ASSERT_EQ(Game().Gem(), gemsBefore + 36 + 12);
+  engine::GameObject* counter = Find("GameUICanvas/GameScene/gemCounter/txtGem");
+  EXPECT_EQ(counter->GetComponent<engine::Text>()->text(), std::to_string(gemsBefore + 48));
+  const auto* flight =
+      Find("GameUICanvas/WinScene/popup/moneyRunAnim")->GetComponent<Qivo::MoneyRunningAnimation>();
+  ASSERT_FALSE(flight->items().empty());
+  const glm::vec3 gem = Find("GameUICanvas/GameScene/gemCounter/imgGem")->transform().position();
+  for (const engine::Ref<engine::GameObject>& coin : flight->items()) {
+    ASSERT_TRUE(coin);
+    EXPECT_NEAR(coin->transform().position().x, gem.x, 0.5f);
+    EXPECT_NEAR(coin->transform().position().y, gem.y, 0.5f);
+  }
+}
+
+}  // namespace
