@@ -1,40 +1,20 @@
 #include "meta/ChestTreasureRoom.h"
 
 #include "game/GameController.h"
-#include "game/SoundController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "ui/ScreenControls.h"
 
 #include <utility>
 
 namespace Qivo {
 
-namespace {
-
-void PlayButtonSound() {
-  if (SoundController* sound = SoundController::Instance())
-    sound->PlaySound("button", false, 1.0f, 0.05f);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
-
-}  // namespace
-
 void ChestTreasureRoom::Awake() {
-  const engine::Ref<ChestTreasureRoom> self(this);
-  if (btnNoThanks)
-    btnNoThanks->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_NoThanksClick();
-    });
-  if (btnClose)
-    btnClose->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_CloseClick();
-    });
-  if (container) container->SetActive(false);
+  WireClick(btnNoThanks, *this, &ChestTreasureRoom::HandleOnButton_NoThanksClick);
+  WireClick(btnClose, *this, &ChestTreasureRoom::HandleOnButton_CloseClick);
+  SetShown(container, false);
 }
 
 void ChestTreasureRoom::Show(std::function<void()> finishCallback) {
@@ -53,7 +33,7 @@ void ChestTreasureRoom::Show(std::function<void()> finishCallback) {
   SetShown(btnWatchRewardVideo, false);
   SetShown(btnNoThanks, false);
   SetShown(btnClose, false);
-  if (keysParent) keysParent->SetActive(true);
+  SetShown(keysParent, true);
   for (size_t i = 0; i < goKeys.size(); ++i) {
     if (!goKeys[i]) continue;
     const bool shown = static_cast<int>(i) < chances_;
@@ -69,17 +49,17 @@ void ChestTreasureRoom::Show(std::function<void()> finishCallback) {
 }
 
 void ChestTreasureRoom::HandleOnButton_NoThanksClick() {
-  PlayButtonSound();
+  PlayUiSound("button");
   Hide();
 }
 
 void ChestTreasureRoom::HandleOnButton_CloseClick() {
-  PlayButtonSound();
+  PlayUiSound("button");
   Hide();
 }
 
 void ChestTreasureRoom::Hide() {
-  if (container) container->SetActive(false);
+  SetShown(container, false);
   showing_ = false;
   if (std::function<void()> callback = std::exchange(finishCallback_, nullptr)) callback();
 }

@@ -1,7 +1,7 @@
 #include "meta/OneTimeOfferController.h"
 
 #include "game/GameController.h"
-#include "game/SoundController.h"
+#include "meta/OfferPopup.h"
 #include "meta/ShopCatalogue.h"
 #include "meta/ShopItem.h"
 #include "platform/core/GameObject.h"
@@ -13,10 +13,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/ListExtention.h"
-#include "services/QivoABTest.h"
 #include "services/QivoGameConfig.h"
-#include "services/QivoSauce.h"
-#include "ui/NoAdsPanel.h"
+#include "ui/ScreenControls.h"
 
 #include <string>
 #include <utility>
@@ -24,21 +22,6 @@
 namespace Qivo {
 
 namespace {
-
-constexpr const char* kEnableNoThanks = "EnableButtonNoThanks";
-
-void PlaySound(const char* name) {
-  if (SoundController* sound = SoundController::Instance())
-    sound->PlaySound(name, false, 1.0f, 0.05f);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 // P times the factor in single precision, truncated toward zero (1.7 gives 1700 for 1000).
 int PriceBound(float factor) {
@@ -48,18 +31,10 @@ int PriceBound(float factor) {
 }  // namespace
 
 void OneTimeOfferController::Awake() {
-  const engine::Ref<OneTimeOfferController> self(this);
-  auto bind = [&self](const engine::Ref<engine::Button>& button,
-                      void (OneTimeOfferController::*handler)()) {
-    if (button)
-      button->onClick.Subscribe([self, handler] {
-        if (self) (self.get()->*handler)();
-      });
-  };
-  bind(btnNoThanks, &OneTimeOfferController::HandleOnButton_NoThanksClick);
-  bind(btnBestOffer, &OneTimeOfferController::HandleOnButton_BestOfferClick);
-  bind(btnBadOffer, &OneTimeOfferController::HandleOnButton_BadOfferClick);
-  bind(btnGoodOffer, &OneTimeOfferController::HandleOnButton_GoodOfferClick);
+  WireClick(btnNoThanks, *this, &OneTimeOfferController::HandleOnButton_NoThanksClick);
+  WireClick(btnBestOffer, *this, &OneTimeOfferController::HandleOnButton_BestOfferClick);
+  WireClick(btnBadOffer, *this, &OneTimeOfferController::HandleOnButton_BadOfferClick);
+  WireClick(btnGoodOffer, *this, &OneTimeOfferController::HandleOnButton_GoodOfferClick);
   SetShown(container, false);
 }
 
@@ -111,8 +86,7 @@ void OneTimeOfferController::Show(std::function<void()> finishCallback) {
   SetShown(winContent, false);
   SetShown(btnNoThanks, false);
   container->SetActive(true);
-  Invoke(kEnableNoThanks, QivoABTest::DelayShowButtonContinue(),
-         [this] { EnableButtonNoThanks(); });
+  OfferPopup::ScheduleNoThanks(*this, [this] { EnableButtonNoThanks(); });
 }
 
 void OneTimeOfferController::EnableButtonNoThanks() {
@@ -129,39 +103,28 @@ void OneTimeOfferController::HandleOnButton_GoodOfferClick() {
 
 void OneTimeOfferController::Buy(const engine::Ref<engine::Button>& pressed, int price,
                                  const Model& model, const engine::Ref<ShopItem>& item) {
-  PlaySound("button");
+  PlayUiSound("button");
   GameController* game = GameController::Instance();
   if (game->Gem() < price || !item) return;
   SetShown(pressed, false);
   SetShown(btnNoThanks, false);
-  CancelInvoke(kEnableNoThanks);
+  CancelInvoke(OfferPopup::kEnableNoThanks);
   game->SetGem(game->Gem() - price);
   UnlockItemThenHide(model, *item);
 }
 
 void OneTimeOfferController::HandleOnButton_BestOfferClick() {
-  PlaySound("button");
-  if (!QivoSauce::IsRewardedVideoAvailable()) {
-    NoAdsPanel::Instance()->Show();
-    return;
-  }
-  SetShown(btnBestOffer, false);
-  SetShown(btnNoThanks, false);
-  CancelInvoke(kEnableNoThanks);
   const engine::Ref<OneTimeOfferController> self(this);
-  QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
-    if (!self) return;
-    if (success && self->bestOfferShopItem_) {
-      self->UnlockItemThenHide(self->bestOfferGO_, *self->bestOfferShopItem_);
-      return;
-    }
-    SetShown(self->btnBestOffer, true);
-    SetShown(self->btnNoThanks, true);
+  OfferPopup::WatchVideoForItem(*this, kPlacement, btnBestOffer, btnNoThanks, [self] {
+    // Closed meanwhile, or the item gone: nothing is left to unlock.
+    if (!self->bestOfferShopItem_) return false;
+    self->UnlockItemThenHide(self->bestOfferGO_, *self->bestOfferShopItem_);
+    return true;
   });
 }
 
 void OneTimeOfferController::UnlockItemThenHide(const Model& model, ShopItem& item) {
-  PlaySound("treasure_found");
+  PlayUiSound("treasure_found");
   ShopCatalogue::UnlockItem(item);
   SetShown(showContent, false);
   SetShown(winContent, true);
@@ -176,11 +139,7 @@ void OneTimeOfferController::UnlockItemThenHide(const Model& model, ShopItem& it
       if (!self) return;
       if (self->unlockSuccessParticle) self->unlockSuccessParticle->Play();
       if (self->winContainer)
-        self->tweens_.push_back(engine::Tweens::LocalRotate(self->winContainer->transform(),
-                                                            glm::vec3(0.0f), 1.0f,
-                                                            engine::RotateMode::Fast)
-                                    .SetEase(engine::Ease::Linear)
-                                    .SetLoops(-1, engine::LoopType::Incremental));
+        self->tweens_.push_back(OfferPopup::TurnStand(self->winContainer->transform()));
     });
   } else if (unlockSuccessParticle) {
     unlockSuccessParticle->Play();
@@ -192,7 +151,7 @@ void OneTimeOfferController::UnlockItemThenHide(const Model& model, ShopItem& it
 }
 
 void OneTimeOfferController::HandleOnButton_NoThanksClick() {
-  PlaySound("button");
+  PlayUiSound("button");
   Hide();
 }
 
@@ -207,10 +166,7 @@ void OneTimeOfferController::Hide() {
   bestOfferShopItem_.reset();
   // Once: a close asked for again (a late delayed call) reports nothing more.
   if (std::function<void()> callback = std::exchange(finishCallback_, nullptr)) callback();
-  for (engine::Tween& tween : tweens) {
-    tween.Rewind();
-    tween.Kill();
-  }
+  OfferPopup::RewindAndKill(std::move(tweens));
   for (const Model& model : models)
     if (model.go) engine::Destroy(model.go.get());
 }

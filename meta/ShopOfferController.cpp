@@ -1,6 +1,6 @@
 #include "meta/ShopOfferController.h"
 
-#include "game/SoundController.h"
+#include "meta/OfferPopup.h"
 #include "meta/ShopCatalogue.h"
 #include "meta/ShopItem.h"
 #include "platform/core/GameObject.h"
@@ -9,40 +9,17 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
-#include "services/QivoABTest.h"
-#include "services/QivoSauce.h"
-#include "ui/NoAdsPanel.h"
+#include "ui/ScreenControls.h"
 
 #include <utility>
 
 namespace Qivo {
 
-namespace {
-
-constexpr const char* kEnableNoThanks = "EnableButtonNoThanks";
-
-void PlaySound(const char* name) {
-  if (SoundController* sound = SoundController::Instance())
-    sound->PlaySound(name, false, 1.0f, 0.05f);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
-
-}  // namespace
-
 void ShopOfferController::Awake() {
-  const engine::Ref<ShopOfferController> self(this);
-  if (btnUnlockRewardVideo)
-    btnUnlockRewardVideo->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_UnlockRewardVideoClick();
-    });
-  if (btnNoThanks)
-    btnNoThanks->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_NoThanksClick();
-    });
-  if (container) container->SetActive(false);
+  WireClick(btnUnlockRewardVideo, *this,
+            &ShopOfferController::HandleOnButton_UnlockRewardVideoClick);
+  WireClick(btnNoThanks, *this, &ShopOfferController::HandleOnButton_NoThanksClick);
+  SetShown(container, false);
 }
 
 void ShopOfferController::Show(ShopItem& item, std::function<void(bool)> finishCallback) {
@@ -63,14 +40,9 @@ void ShopOfferController::Show(ShopItem& item, std::function<void(bool)> finishC
   if (shopItemContainer) {
     if (engine::GameObject* model = engine::Instantiate(item.shopItemGo, shopItemContainer.get()))
       shopItem_ = engine::Ref<engine::GameObject>(model);
-    // Toward zero from the stand's start rotation, then on by the same step every loop.
-    tweens_.push_back(engine::Tweens::LocalRotate(shopItemContainer->transform(), glm::vec3(0.0f),
-                                                  1.0f, engine::RotateMode::Fast)
-                          .SetEase(engine::Ease::Linear)
-                          .SetLoops(-1, engine::LoopType::Incremental));
+    tweens_.push_back(OfferPopup::TurnStand(shopItemContainer->transform()));
   }
-  Invoke(kEnableNoThanks, QivoABTest::DelayShowButtonContinue(),
-         [this] { EnableButtonNoThanks(); });
+  OfferPopup::ScheduleNoThanks(*this, [this] { EnableButtonNoThanks(); });
   container->SetActive(true);
 }
 
@@ -79,28 +51,15 @@ void ShopOfferController::EnableButtonNoThanks() {
 }
 
 void ShopOfferController::HandleOnButton_UnlockRewardVideoClick() {
-  PlaySound("button");
-  if (!QivoSauce::IsRewardedVideoAvailable()) {
-    NoAdsPanel::Instance()->Show();
-    return;
-  }
-  SetShown(btnUnlockRewardVideo, false);
-  CancelInvoke(kEnableNoThanks);
-  SetShown(btnNoThanks, false);
   const engine::Ref<ShopOfferController> self(this);
-  QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
-    if (!self) return;
-    if (success) {
-      self->UnlockItemThenHide();
-      return;
-    }
-    SetShown(self->btnUnlockRewardVideo, true);
-    SetShown(self->btnNoThanks, true);
+  OfferPopup::WatchVideoForItem(*this, kPlacement, btnUnlockRewardVideo, btnNoThanks, [self] {
+    self->UnlockItemThenHide();
+    return true;
   });
 }
 
 void ShopOfferController::UnlockItemThenHide() {
-  PlaySound("treasure_found");
+  PlayUiSound("treasure_found");
   if (itemToUnlock_) ShopCatalogue::UnlockItem(*itemToUnlock_);
   if (unlockSuccessParticle) unlockSuccessParticle->Play();
   isUnlockSuccess_ = true;
@@ -111,12 +70,12 @@ void ShopOfferController::UnlockItemThenHide() {
 }
 
 void ShopOfferController::HandleOnButton_NoThanksClick() {
-  PlaySound("button");
+  PlayUiSound("button");
   Hide();
 }
 
 void ShopOfferController::Hide() {
-  if (container) container->SetActive(false);
+  SetShown(container, false);
   showing_ = false;
   // Taken before the callback, which may open the offer again with a model of its own.
   const engine::Ref<engine::GameObject> model = std::exchange(shopItem_, {});
@@ -125,10 +84,7 @@ void ShopOfferController::Hide() {
   if (std::function<void(bool)> callback = std::exchange(finishCallback_, nullptr))
     callback(isUnlockSuccess_);
   if (model) engine::Destroy(model.get());
-  for (engine::Tween& tween : tweens) {
-    tween.Rewind();
-    tween.Kill();
-  }
+  OfferPopup::RewindAndKill(std::move(tweens));
 }
 
 }  // namespace Qivo

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/PopupAnimation.h"
+#include "ui/ScreenControls.h"
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
@@ -30,24 +31,6 @@ bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](unsigned char c) { return std::isspace(c) != 0; });
 }
-
-// A child at `position` from the parent's centre, `size` big: a starting layout in which no
-// control covers another, for the scene to restyle.
-engine::GameObject& MakeObject(engine::GameObject& parent, const char* name, glm::vec2 position,
-                               glm::vec2 size) {
-  engine::GameObject* object = engine::GameObject::Create(name, &parent);
-  engine::RectTransform& rect = engine::RectTransform::Of(*object);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return *object;
-}
-
-engine::Button& MakeButton(engine::GameObject& parent, const char* name, glm::vec2 position,
-                           glm::vec2 size) {
-  engine::GameObject& object = MakeObject(parent, name, position, size);
-  object.AddComponent<engine::Image>();
-  return *object.AddComponent<engine::Button>();
-}
 }  // namespace
 
 FeedbackPopupManager* FeedbackPopupManager::Instance() {
@@ -57,15 +40,8 @@ FeedbackPopupManager* FeedbackPopupManager::Instance() {
 void FeedbackPopupManager::Awake() {
   instance = engine::Ref<FeedbackPopupManager>(this);
   assert(PopupAnimation && "FeedbackPopupManager needs its PopupAnimation");
-  const engine::Ref<FeedbackPopupManager> self(this);
-  if (BtnSend)
-    BtnSend->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_SendClick();
-    });
-  if (BtnCancel)
-    BtnCancel->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_CancelClick();
-    });
+  WireClick(BtnSend, *this, &FeedbackPopupManager::HandleOnButton_SendClick);
+  WireClick(BtnCancel, *this, &FeedbackPopupManager::HandleOnButton_CancelClick);
 }
 
 void FeedbackPopupManager::OnDestroy() {
@@ -76,8 +52,8 @@ void FeedbackPopupManager::Show() {
   if (PopupAnimation) PopupAnimation->ShowAnimation();
   if (TxtContent) TxtContent->SetText("");
   isSendingFeedback = false;
-  if (Spiner) Spiner->SetActive(false);
-  if (BtnCancel) BtnCancel->gameObject().SetActive(true);
+  SetShown(Spiner, false);
+  SetShown(BtnCancel, true);
 }
 
 void FeedbackPopupManager::HandleOnButton_SendClick() {
@@ -85,14 +61,14 @@ void FeedbackPopupManager::HandleOnButton_SendClick() {
   if (isSendingFeedback || !PopupAnimation || PopupAnimation->IsAnimating()) return;
   if (!TxtContent || IsBlank(TxtContent->text())) return;
   isSendingFeedback = true;
-  if (Spiner) Spiner->SetActive(true);
-  if (BtnCancel) BtnCancel->gameObject().SetActive(false);
+  SetShown(Spiner, true);
+  SetShown(BtnCancel, false);
   KeepFeedback(TxtContent->text());
   const engine::Ref<FeedbackPopupManager> self(this);
   PopupAnimation->HideAnimation([self] {
     if (!self) return;
     self->isSendingFeedback = false;
-    if (self->Spiner) self->Spiner->SetActive(false);
+    SetShown(self->Spiner, false);
   });
 }
 
@@ -126,22 +102,21 @@ FeedbackPopupManager& FeedbackPopupManager::Build(engine::GameObject& parent, st
   auto* form = popup.gameObject().AddComponent<FeedbackPopupManager>();
   form->PopupAnimation = engine::Ref<Qivo::PopupAnimation>(&popup);
 
-  engine::GameObject& box = MakeObject(dialog, "TxtContent", {0.0f, 80.0f}, {700.0f, 260.0f});
+  engine::GameObject& box = MakeRect(dialog, "TxtContent", {0.0f, 80.0f}, {700.0f, 260.0f});
   box.AddComponent<engine::Image>();
   auto* field = box.AddComponent<engine::InputField>();
-  engine::GameObject& boxText = MakeObject(box, "Text", {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::GameObject& boxText = MakeRect(box, "Text", {0.0f, 0.0f}, {0.0f, 0.0f});
   engine::RectTransform::Of(boxText).StretchToParent();
   field->SetTextComponent(boxText.AddComponent<engine::Text>());
   form->TxtContent = engine::Ref<engine::InputField>(field);
 
   engine::Button& send = MakeButton(dialog, "BtnSend", {180.0f, -210.0f}, {300.0f, 120.0f});
   form->BtnSend = engine::Ref<engine::Button>(&send);
-  engine::GameObject& label = MakeObject(send.gameObject(), "TxtSend", {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::GameObject& label = MakeRect(send.gameObject(), "TxtSend", {0.0f, 0.0f}, {0.0f, 0.0f});
   engine::RectTransform::Of(label).StretchToParent();
   label.AddComponent<engine::Text>();
   form->TxtSend = engine::Ref<engine::GameObject>(&label);
-  engine::GameObject& spinner =
-      MakeObject(send.gameObject(), "Spiner", {0.0f, 0.0f}, {80.0f, 80.0f});
+  engine::GameObject& spinner = MakeRect(send.gameObject(), "Spiner", {0.0f, 0.0f}, {80.0f, 80.0f});
   spinner.AddComponent<engine::Image>();
   spinner.SetActive(false);
   form->Spiner = engine::Ref<engine::GameObject>(&spinner);

@@ -1,9 +1,7 @@
 #include "ui/LoseScene.h"
 
 #include "game/GameController.h"
-#include "game/SoundController.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/routine/RoutineWaits.h"
 #include "platform/tween/Tweens.h"
@@ -15,6 +13,8 @@
 #include "services/QivoBehaviour.h"
 #include "services/QivoSauce.h"
 #include "ui/NoAdsPanel.h"
+#include "ui/ScreenControls.h"
+#include "ui/UnbuiltScreen.h"
 
 #include <utility>
 
@@ -23,15 +23,6 @@ namespace Qivo {
 namespace {
 
 engine::Ref<LoseScene> instance;
-
-void PlaySound(const char* name) {
-  if (SoundController* sound = SoundController::Instance())
-    sound->PlaySound(name, false, 1.0f, 0.05f);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
 
 }  // namespace
 
@@ -45,15 +36,8 @@ void LoseScene::Awake() {
     container->gameObject().SetActive(false);
     container->SetAlpha(0.0f);
   }
-  const engine::Ref<LoseScene> self(this);
-  if (btnRetryLevel)
-    btnRetryLevel->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_RetryLevelClick();
-    });
-  if (btnSkip)
-    btnSkip->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_SkipClick();
-    });
+  WireClick(btnRetryLevel, *this, &LoseScene::HandleOnButton_RetryLevelClick);
+  WireClick(btnSkip, *this, &LoseScene::HandleOnButton_SkipClick);
   SetShown(btnSkip, QivoBehaviour::Config().DevMode == DevelopmentMode::RELEASE);
 }
 
@@ -62,17 +46,14 @@ void LoseScene::OnDestroy() {
 }
 
 void LoseScene::Show(std::function<void()> finishCallback) {
-  PlaySound("level_failed");
+  PlayUiSound("level_failed");
   SetShown(btnRetryLevel, false);
   StartRoutine(ShowRoutine(std::move(finishCallback)));
   if (!btnRetryLevel) {
-    // A layout without the retry button would hold the game in LOSE for good: retry by itself,
-    // from the next tween step as a tap would, never from inside the state change.
-    engine::LogWarning("LoseScene", "no retry button in this scene: the level is retried at once");
-    const engine::Ref<LoseScene> self(this);
-    engine::Tweens::DelayedCall(0.0f, [self] {
-      if (self) self->HandleOnButton_RetryLevelClick();
-    });
+    // Without the retry button the game would stay in LOSE.
+    EndUnbuiltScreen(*this, "LoseScene",
+                     "no retry button in this scene: the level is retried at once",
+                     &LoseScene::HandleOnButton_RetryLevelClick);
   }
 }
 
@@ -89,7 +70,7 @@ engine::Routine LoseScene::ShowRoutine(std::function<void()> finishCallback) {
 }
 
 void LoseScene::HandleOnButton_RetryLevelClick() {
-  PlaySound("button");
+  PlayUiSound("button");
   // Once: a second press during the fade-out only fades on.
   if (std::function<void()> callback = std::exchange(finishCallback_, nullptr)) callback();
   if (!container) return;
@@ -101,12 +82,12 @@ void LoseScene::HandleOnButton_RetryLevelClick() {
 }
 
 void LoseScene::HandleOnButton_SkipClick() {
-  PlaySound("button");
+  PlayUiSound("button");
   if (!QivoSauce::IsRewardedVideoAvailable()) {
     NoAdsPanel::Instance()->Show();
     return;
   }
-  if (btnSkip) btnSkip->SetInteractable(false);
+  SetInteractable(btnSkip, false);
   const engine::Ref<LoseScene> self(this);
   QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
     if (!self) return;
@@ -115,7 +96,7 @@ void LoseScene::HandleOnButton_SkipClick() {
       GameController::Instance()->NextLevel();
       if (self->container) self->container->gameObject().SetActive(false);
     }
-    if (self->btnSkip) self->btnSkip->SetInteractable(true);
+    SetInteractable(self->btnSkip, true);
   });
 }
 

@@ -3,10 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/PopupAnimation.h"
+#include "ui/ScreenControls.h"
 
 #include <glm/vec2.hpp>
 
@@ -17,24 +16,6 @@ namespace Qivo {
 
 namespace {
 engine::Ref<PopupController> instance;
-
-// A child at `position` from the parent's centre, `size` big: a starting layout in which no
-// control covers another, for the scene to restyle.
-engine::GameObject& MakeRect(engine::GameObject& parent, const char* name, glm::vec2 position,
-                             glm::vec2 size) {
-  engine::GameObject* object = engine::GameObject::Create(name, &parent);
-  engine::RectTransform& rect = engine::RectTransform::Of(*object);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return *object;
-}
-
-engine::Ref<engine::Button> MakeButton(engine::GameObject& parent, const char* name,
-                                       glm::vec2 position, glm::vec2 size) {
-  engine::GameObject& object = MakeRect(parent, name, position, size);
-  object.AddComponent<engine::Image>();
-  return engine::Ref<engine::Button>(object.AddComponent<engine::Button>());
-}
 }  // namespace
 
 PopupController* PopupController::Instance() {
@@ -46,19 +27,9 @@ void PopupController::Awake() {
   _popupAnim = engine::Ref<PopupAnimation>(GetComponent<PopupAnimation>());
   assert(_popupAnim && "PopupController needs a PopupAnimation on its object");
   assert(btnPanel && btnYes && btnNo && btnClose && "PopupController needs its buttons");
-  const engine::Ref<PopupController> self(this);
-  if (btnYes)
-    btnYes->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_YesClick();
-    });
-  if (btnNo)
-    btnNo->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_NoClick();
-    });
-  if (btnClose)
-    btnClose->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_CloseClick();
-    });
+  WireClick(btnYes, *this, &PopupController::HandleOnButton_YesClick);
+  WireClick(btnNo, *this, &PopupController::HandleOnButton_NoClick);
+  WireClick(btnClose, *this, &PopupController::HandleOnButton_CloseClick);
 }
 
 void PopupController::OnDestroy() {
@@ -85,12 +56,12 @@ void PopupController::Show(const std::string& title, const std::string& content,
   _isConfirmPopup = isShowOk || isShowCancle;
   if (txtContent) txtContent->SetText(content);
   if (txtTitle) txtTitle->SetText(title);
-  if (btnPanel) btnPanel->SetActive(_isConfirmPopup);
-  if (btnYes) btnYes->gameObject().SetActive(isShowOk);
-  if (btnNo) btnNo->gameObject().SetActive(isShowCancle);
+  SetShown(btnPanel, _isConfirmPopup);
+  SetShown(btnYes, isShowOk);
+  SetShown(btnNo, isShowCancle);
   if (isPlayAnim && _popupAnim) _popupAnim->ShowAnimation();
   // Last, so a confirm popup can never be dismissed without a choice.
-  if (btnClose) btnClose->gameObject().SetActive(isAllowClose && !_isConfirmPopup);
+  SetShown(btnClose, isAllowClose && !_isConfirmPopup);
 }
 
 void PopupController::HidePopup(bool isChooseOk) {
@@ -98,9 +69,9 @@ void PopupController::HidePopup(bool isChooseOk) {
   const engine::Ref<PopupController> self(this);
   _popupAnim->HideAnimation([self, isChooseOk] {
     if (!self) return;
-    if (self->btnYes) self->btnYes->gameObject().SetActive(false);
-    if (self->btnNo) self->btnNo->gameObject().SetActive(false);
-    if (self->btnPanel) self->btnPanel->SetActive(false);
+    SetShown(self->btnYes, false);
+    SetShown(self->btnNo, false);
+    SetShown(self->btnPanel, false);
     // A one-shot completion: taken before the call, so a callback that opens the popup again
     // with a new one keeps it.
     std::function<void(bool)> callback = std::move(self->_callback);
@@ -123,9 +94,9 @@ PopupController& PopupController::Build(engine::GameObject& parent, std::string 
   controller->txtContent = text("txtContent", {0.0f, 40.0f}, {700.0f, 220.0f});
   engine::GameObject& buttons = MakeRect(dialog, "btnPanel", {0.0f, -200.0f}, {700.0f, 140.0f});
   controller->btnPanel = engine::Ref<engine::GameObject>(&buttons);
-  controller->btnYes = MakeButton(buttons, "btnYes", {-180.0f, 0.0f}, {300.0f, 120.0f});
-  controller->btnNo = MakeButton(buttons, "btnNo", {180.0f, 0.0f}, {300.0f, 120.0f});
-  controller->btnClose = MakeButton(dialog, "btnClose", {350.0f, 250.0f}, {90.0f, 90.0f});
+  controller->btnYes = &MakeButton(buttons, "btnYes", {-180.0f, 0.0f}, {300.0f, 120.0f});
+  controller->btnNo = &MakeButton(buttons, "btnNo", {180.0f, 0.0f}, {300.0f, 120.0f});
+  controller->btnClose = &MakeButton(dialog, "btnClose", {350.0f, 250.0f}, {90.0f, 90.0f});
   world.EndBatch();
   return *controller;
 }

@@ -1,6 +1,5 @@
 #include "ui/SecondChancesScene.h"
 
-#include "game/SoundController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
@@ -12,6 +11,7 @@
 #include "services/QivoSauce.h"
 #include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
+#include "ui/ScreenControls.h"
 
 #include <utility>
 
@@ -21,27 +21,11 @@ namespace {
 
 constexpr const char* kEnableButtonContinue = "EnableButtonContinue";
 
-void PlayButtonSound() {
-  if (SoundController* sound = SoundController::Instance())
-    sound->PlaySound("button", false, 1.0f, 0.05f);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
-
 }  // namespace
 
 void SecondChancesScene::Awake() {
-  const engine::Ref<SecondChancesScene> self(this);
-  if (btnNothanks)
-    btnNothanks->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_NothanksClick();
-    });
-  if (btnWatchRewardVideo)
-    btnWatchRewardVideo->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_WatchRewardVideoClick();
-    });
+  WireClick(btnNothanks, *this, &SecondChancesScene::HandleOnButton_NothanksClick);
+  WireClick(btnWatchRewardVideo, *this, &SecondChancesScene::HandleOnButton_WatchRewardVideoClick);
 }
 
 void SecondChancesScene::Show(std::function<void(bool)> finishCallback) {
@@ -74,12 +58,12 @@ void SecondChancesScene::EnableButtonContinue() {
 }
 
 void SecondChancesScene::HandleOnButton_NothanksClick() {
-  PlayButtonSound();
+  PlayUiSound("button");
   Hide(false);
 }
 
 void SecondChancesScene::HandleOnButton_WatchRewardVideoClick() {
-  PlayButtonSound();
+  PlayUiSound("button");
   if (!QivoSauce::IsRewardedVideoAvailable()) {
     NoAdsPanel::Instance()->Show();
     return;

@@ -1,7 +1,6 @@
 #include "ui/WinScene.h"
 
 #include "game/GameController.h"
-#include "game/SoundController.h"
 #include "meta/ChestTreasureRoom.h"
 #include "meta/OneTimeOfferController.h"
 #include "meta/ShopCatalogue.h"
@@ -28,6 +27,8 @@
 #include "ui/MoneyRunningAnimation.h"
 #include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
+#include "ui/ScreenControls.h"
+#include "ui/UnbuiltScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,31 +41,11 @@ namespace {
 constexpr const char* kTag = "WinScene";
 constexpr const char* kEnableButtonContinue = "EnableButtonContinue";
 
-void PlaySound(const char* name) {
-  if (SoundController* sound = SoundController::Instance())
-    sound->PlaySound(name, false, 1.0f, 0.05f);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (button) button->gameObject().SetActive(shown);
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
-  if (button) button->SetInteractable(interactable);
-}
-
 }  // namespace
 
 void WinScene::Awake() {
-  const engine::Ref<WinScene> self(this);
-  if (btnNextLevel)
-    btnNextLevel->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_NextLevelClick();
-    });
-  if (btnWatchRewardVideo)
-    btnWatchRewardVideo->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_WatchRewardVideoClick();
-    });
+  WireClick(btnNextLevel, *this, &WinScene::HandleOnButton_NextLevelClick);
+  WireClick(btnWatchRewardVideo, *this, &WinScene::HandleOnButton_WatchRewardVideoClick);
   Reset();
 }
 
@@ -76,7 +57,7 @@ void WinScene::Reset() {
 }
 
 void WinScene::Show(std::function<void()> finishCallback) {
-  PlaySound("level_win");
+  PlayUiSound("level_win");
   Reset();
   finishCallback_ = std::move(finishCallback);
   // Drawn whether or not there is a text to show it, so a seeded run's numbers do not depend
@@ -97,13 +78,9 @@ void WinScene::Show(std::function<void()> finishCallback) {
          [this] { EnableButtonContinue(); });
   if (container) container->Show();
   if (!btnNextLevel) {
-    // A layout without the way on would hold the game in WIN for good: close by itself, from
-    // the next tween step as a tap would, never from inside the state change.
-    engine::LogWarning(kTag, "no next-level button in this scene: the screen closes at once");
-    const engine::Ref<WinScene> self(this);
-    engine::Tweens::DelayedCall(0.0f, [self] {
-      if (self) self->Hide();
-    });
+    // Without the way on the game would stay in WIN.
+    EndUnbuiltScreen(*this, kTag, "no next-level button in this scene: the screen closes at once",
+                     &WinScene::Hide);
   }
 }
 
@@ -248,7 +225,7 @@ void WinScene::SetIgnoreShopItems(const std::vector<int>& items) {
 // --- Leaving ------------------------------------------------------------------------------
 
 void WinScene::HandleOnButton_NextLevelClick() {
-  PlaySound("button");
+  PlayUiSound("button");
   SetShown(btnNextLevel, false);
   SetInteractable(btnWatchRewardVideo, false);
   // The counter runs up by the level's reward for show; the flow controller pays the score
@@ -257,7 +234,7 @@ void WinScene::HandleOnButton_NextLevelClick() {
 }
 
 void WinScene::HandleOnButton_WatchRewardVideoClick() {
-  PlaySound("button");
+  PlayUiSound("button");
   if (!QivoSauce::IsRewardedVideoAvailable()) {
     NoAdsPanel::Instance()->Show();
     return;

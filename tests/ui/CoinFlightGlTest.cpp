@@ -4,13 +4,9 @@
 // lower left). Skipped when DISPLAY is unset or no OpenGL 3.3 window can be had. Set
 // KNIFE_UI_SCREENSHOT to a path to keep the frame as a PNG.
 
-#include "support/LogCapture.h"
+#include "support/GlTest.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SdlWindow.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,99 +15,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define KNIFE_LSAN_DISABLE() __lsan_disable()
-#define KNIFE_LSAN_ENABLE() __lsan_enable()
-#else
-#define KNIFE_LSAN_DISABLE()
-#define KNIFE_LSAN_ENABLE()
-#endif
-
 namespace {
 
 using namespace engine;
+using test::Pixel;
 
 // Half the reference layout: a canvas unit is half a pixel.
 constexpr int kWidth = 540, kHeight = 960;
 constexpr glm::vec4 kBackground{0.20f, 0.12f, 0.38f, 1.0f};
 
-struct Pixel {
-  int r, g, b;
-  int sum() const { return r + g + b; }
-};
-
 class Caller final : public Component {};
 
-class CoinFlightGlTest : public ::testing::Test {
+class CoinFlightGlTest : public test::GlTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    KNIFE_LSAN_DISABLE();
-    lsanDisabled_ = true;
-    {
-      test::LogCapture quiet;
-      window_ = SdlWindow::Create(WindowConfig{.title = "knife coin test",
-                                               .size = {kWidth, kHeight},
-                                               .clearColour = glm::vec3(kBackground),
-                                               .vsync = false,
-                                               .hidden = true});
-    }
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    world_ = std::make_unique<World>(WorldConfig{.seed = 7});
-    std::unique_ptr<GlRenderer> gl;
-    {
-      test::LogCapture quiet;
-      gl = GlRenderer::Create();
-    }
-    ASSERT_NE(gl, nullptr);
-    render_ = &world_->AddSystem<RenderSystem>(std::move(gl), window_.get());
-    GameObject::Create("Main Camera")->AddComponent<Camera>()->SetBackgroundColor(kBackground);
-  }
-
-  void TearDown() override {
-    world_.reset();
-    window_.reset();
-    if (lsanDisabled_) {
-      KNIFE_LSAN_ENABLE();
-    }
-  }
-
-  RectTransform& Rect(GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    GameObject* go = GameObject::Create(name, &parent);
-    RectTransform& rt = RectTransform::Of(*go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-  }
-  // Pixel at canvas units from the screen's centre.
-  Pixel At(float ux, float uy) const {
-    const int x = static_cast<int>(kWidth / 2 + ux / 2.0f);
-    const int yFromBottom = static_cast<int>(kHeight / 2 + uy / 2.0f);
-    const size_t i = (static_cast<size_t>(kHeight - 1 - yFromBottom) * kWidth + x) * 4;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      window_->BeginFrame();
-      world_->Frame(1.0 / 60.0);
-    }
-  }
-  void DrawAndRead() {
-    Step(1);
-    int w = 0, h = 0;
-    ASSERT_TRUE(render_->renderer().ReadPixels(w, h, pixels_));
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-  }
-
-  std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<World> world_;
-  RenderSystem* render_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  bool lsanDisabled_ = false;
+  CoinFlightGlTest()
+      : GlTest({.title = "knife coin test",
+                .size = {kWidth, kHeight},
+                .clearColour = glm::vec3(kBackground),
+                .cameraBackground = kBackground}) {}
 };
 
 TEST_F(CoinFlightGlTest, TheCoinIsGoldOutlinedAndLitFromTheUpperLeft) {
@@ -132,20 +53,19 @@ TEST_F(CoinFlightGlTest, TheCoinIsGoldOutlinedAndLitFromTheUpperLeft) {
                                   true, 0.8f, 30, 60.0f));
   Step(60);  // 1 s: the burst is on its way to the counter
 
-  const char* keep = std::getenv("KNIFE_UI_SCREENSHOT");
-  if (keep) render_->RequestScreenshot(keep);
-  DrawAndRead();
+  KeepFrameIfAsked();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
 
   // The still coin (radius 200 units) around (0, -500).
-  const Pixel face = At(60, -560);
+  const Pixel face = AtCanvas(60, -560);
   EXPECT_GT(face.r, 200);
   EXPECT_GT(face.g, 120);
   EXPECT_LT(face.b, 110) << "gold";
-  EXPECT_LT(At(0, -500 + 196).sum(), face.sum() * 6 / 10) << "the dark outline at the top";
+  EXPECT_LT(AtCanvas(0, -500 + 196).sum(), face.sum() * 6 / 10) << "the dark outline at the top";
   // The shine sits on the upper left; the same place mirrored to the lower right is plain gold.
-  EXPECT_GT(At(-80, -500 + 80).sum(), At(80, -500 - 80).sum() + 40);
+  EXPECT_GT(AtCanvas(-80, -500 + 80).sum(), AtCanvas(80, -500 - 80).sum() + 40);
   // Outside the coin's circle, inside its square: the backdrop.
-  EXPECT_LT(At(-190, -500 - 190).r, 80);
+  EXPECT_LT(AtCanvas(-190, -500 - 190).r, 80);
 
   // Coins are in the air between the burst and the counter: gold pixels off the still coin.
   int gold = 0;

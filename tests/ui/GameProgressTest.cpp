@@ -2,6 +2,7 @@
 // hide, and a bar set with its range, which shows the widget with the level counted from 1.
 
 #include "support/GameTest.h"
+#include "tests/ui/GameProgressTestSupport.h"
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
@@ -17,15 +18,7 @@ class GameProgressTest : public test::LevelLoopTest {
     LevelLoopTest::SetUp();
     world.BeginBatch();
     BuildLoop();
-    engine::GameObject* root = engine::GameObject::Create("gameProgress");
-    widget = root->AddComponent<Qivo::GameProgress>();
-    widget->cvGroup = root->AddComponent<engine::CanvasGroup>();
-    widget->txtCurrentLevel =
-        engine::GameObject::Create("txtCurrentLevel", root)->AddComponent<engine::Text>();
-    widget->playerGameProgress =
-        engine::GameObject::Create("player", root)->AddComponent<engine::Slider>();
-    widget->botGameProgress =
-        engine::GameObject::Create("bot", root)->AddComponent<engine::Slider>();
+    widget = &test::BuildGameProgress(nullptr);
     world.EndBatch();
     // Left part-way by the scene: the first frame empties them.
     widget->playerGameProgress->SetValue(0.5f);

@@ -3,6 +3,7 @@
 // buttons against the scripted ad network.
 
 #include "support/GameTest.h"
+#include "tests/ui/GameProgressTestSupport.h"
 
 #include "platform/render/Animator.h"
 #include "platform/sdk/TestMediationNetwork.h"
@@ -43,7 +44,7 @@ class GameSceneTest : public test::LevelLoopTest {
     cry = Icon("iconCry");
     screen->iconSmile = engine::Ref<engine::Animator>(smile);
     screen->iconCry = engine::Ref<engine::Animator>(cry);
-    progress = BuildProgress(overlay);
+    progress = &test::BuildGameProgress(&overlay);
     screen->gameProgress = engine::Ref<Qivo::GameProgress>(progress);
     engine::GameObject* town = engine::GameObject::Create("btnMiniGame", &overlay);
     town->AddComponent<engine::Image>();
@@ -61,18 +62,6 @@ class GameSceneTest : public test::LevelLoopTest {
         engine::GameObject::Create(name, &screen->gameObject())->AddComponent<engine::Animator>();
     icon->AddState({.name = "Idle"});
     return icon;
-  }
-  static Qivo::GameProgress* BuildProgress(engine::GameObject& parent) {
-    engine::GameObject* root = engine::GameObject::Create("gameProgress", &parent);
-    auto* widget = root->AddComponent<Qivo::GameProgress>();
-    widget->cvGroup = root->AddComponent<engine::CanvasGroup>();
-    widget->txtCurrentLevel =
-        engine::GameObject::Create("txtCurrentLevel", root)->AddComponent<engine::Text>();
-    widget->playerGameProgress =
-        engine::GameObject::Create("player", root)->AddComponent<engine::Slider>();
-    widget->botGameProgress =
-        engine::GameObject::Create("bot", root)->AddComponent<engine::Slider>();
-    return widget;
   }
 
   engine::Image* gem = nullptr;

@@ -4,14 +4,12 @@
 // CI; skipped without DISPLAY or OpenGL 3.3). Set KNIFE_UI_SCREENSHOT to a path to keep the
 // image-mode frame as a PNG (the text-mode one goes beside it with ".text.png" added).
 
+#include "support/GlTest.h"
 #include "support/LogCapture.h"
 #include "tests/ui/PopupTestSupport.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/SdlWindow.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/LoadingPanel.h"
@@ -19,20 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define KNIFE_LSAN_DISABLE() __lsan_disable()
-#define KNIFE_LSAN_ENABLE() __lsan_enable()
-#else
-#define KNIFE_LSAN_DISABLE()
-#define KNIFE_LSAN_ENABLE()
-#endif
 
 namespace {
 
@@ -324,76 +311,20 @@ TEST_F(HeadlessLoadingPanelTest, WorksWithoutARenderSystem) {
 
 // The built cover in a real window of 540 x 960 (a canvas unit is half a pixel), over a white
 // screen made after it, as the game's screens are.
-class LoadingPanelGlTest : public ::testing::Test {
+class LoadingPanelGlTest : public test::GlTest {
  protected:
-  struct Pixel {
-    int r, g, b;
-  };
+  LoadingPanelGlTest() : GlTest({.title = "knife loading test", .size = {540, 960}}) {}
 
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    KNIFE_LSAN_DISABLE();  // the system GL driver's own allocations
-    lsanDisabled_ = true;
-    std::unique_ptr<engine::GlRenderer> gl;
-    {
-      test::LogCapture quiet;
-      window_ = engine::SdlWindow::Create({.title = "knife loading test",
-                                           .size = {kWidth, kHeight},
-                                           .vsync = false,
-                                           .hidden = true});
-      if (window_) gl = engine::GlRenderer::Create();
-    }
-    if (!window_ || !gl) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    world_ = std::make_unique<engine::World>(engine::WorldConfig{.seed = 7});
-    render_ = &world_->AddSystem<engine::RenderSystem>(std::move(gl), window_.get());
-    engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-  }
-  void TearDown() override {
-    world_.reset();
-    window_.reset();
-    if (lsanDisabled_) {
-      KNIFE_LSAN_ENABLE();
-    }
-  }
-
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      window_->BeginFrame();
-      world_->Frame(test::kFrame);
-    }
-  }
-  void DrawAndRead(const std::string& keepAs) {
-    if (!keepAs.empty()) render_->RequestScreenshot(keepAs);
-    Step(1);
-    int w = 0, h = 0;
-    ASSERT_TRUE(render_->renderer().ReadPixels(w, h, pixels_));
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-  }
-  // At canvas units from the centre of the screen.
-  Pixel At(float ux, float uy) const {
-    const int x = kWidth / 2 + static_cast<int>(ux / 2.0f);
-    const int y = kHeight / 2 + static_cast<int>(uy / 2.0f);
-    const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
   // Gold pixels (the title's "FLIP", the progress bar) in a band of canvas units.
   int GoldBetween(float lowUnits, float highUnits) const {
     int gold = 0;
     for (float uy = lowUnits; uy < highUnits; uy += 4.0f)
       for (float ux = -530.0f; ux < 530.0f; ux += 4.0f) {
-        const Pixel p = At(ux, uy);
+        const test::Pixel p = AtCanvas(ux, uy);
         if (p.r > 220 && p.g > 160 && p.g < 230 && p.b < 90) ++gold;
       }
     return gold;
   }
-
-  static constexpr int kWidth = 540, kHeight = 960;
-  std::unique_ptr<engine::SdlWindow> window_;
-  std::unique_ptr<engine::World> world_;
-  engine::RenderSystem* render_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  bool lsanDisabled_ = false;
 };
 
 TEST_F(LoadingPanelGlTest, TheCoverHidesTheScreensInBothModes) {
@@ -403,13 +334,12 @@ TEST_F(LoadingPanelGlTest, TheCoverHidesTheScreensInBothModes) {
   engine::GameObject* white = engine::GameObject::Create("White", screens);
   engine::RectTransform::Of(*white).StretchToParent();
   white->AddComponent<engine::Image>();
-  const char* keep = std::getenv("KNIFE_UI_SCREENSHOT");
-  const std::string keepAs = keep ? keep : "";
 
   panel->ShowImmediately(1.0f);
   Step(2);
-  DrawAndRead(keepAs);
-  const Pixel top = At(0.0f, 940.0f), bottom = At(0.0f, -950.0f);
+  KeepFrameIfAsked();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
+  const test::Pixel top = AtCanvas(0.0f, 940.0f), bottom = AtCanvas(0.0f, -950.0f);
   EXPECT_LT(top.r + top.g, 200) << "no deep violet at the top: the white screen shows";
   EXPECT_GT(top.b, top.g);
   EXPECT_GT(bottom.r, 200) << "no warm coral at the bottom";
@@ -418,23 +348,24 @@ TEST_F(LoadingPanelGlTest, TheCoverHidesTheScreensInBothModes) {
   int steel = 0;  // the knife's light blue-grey, near its resting place
   for (float uy = -380.0f; uy < 200.0f; uy += 4.0f)
     for (float ux = -200.0f; ux < 200.0f; ux += 4.0f) {
-      const Pixel p = At(ux, uy);
+      const test::Pixel p = AtCanvas(ux, uy);
       if (p.r > 150 && p.b > p.r && p.b - p.r < 50 && p.g > 150) ++steel;
     }
   EXPECT_GT(steel, 100) << "no knife";
 
   panel->ShowLoadingWithText("LOADING THE TOWN", 5.0f);
   Step(20);  // past the container's fade in
-  DrawAndRead(keepAs.empty() ? "" : keepAs + ".text.png");
+  KeepFrameIfAsked(".text.png");
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   EXPECT_EQ(GoldBetween(300.0f, 700.0f), 0) << "the loading graphic shows in text mode";
   int lettering = 0;  // white text on the dark pill in the middle
   for (float uy = -60.0f; uy < 60.0f; uy += 2.0f)
     for (float ux = -400.0f; ux < 400.0f; ux += 2.0f) {
-      const Pixel p = At(ux, uy);
+      const test::Pixel p = AtCanvas(ux, uy);
       if (p.r > 230 && p.g > 230 && p.b > 230) ++lettering;
     }
   EXPECT_GT(lettering, 100) << "no message";
-  EXPECT_LT(At(-400.0f, 100.0f).r + At(-400.0f, 100.0f).g, 250) << "no dark pill";
+  EXPECT_LT(AtCanvas(-400.0f, 100.0f).r + AtCanvas(-400.0f, 100.0f).g, 250) << "no dark pill";
 }
 
 }  // namespace

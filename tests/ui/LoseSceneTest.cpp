@@ -3,12 +3,10 @@
 // interstitial from the tuned level on), and the skip button that moves on after a watched
 // video without an interstitial, or leaves everything as it was when the video is cut short.
 
-#include "support/GameTest.h"
+#include "tests/ui/EndScreenTestSupport.h"
 
-#include "platform/sdk/TestMediationNetwork.h"
 #include "platform/ui/CanvasGroup.h"
 #include "services/QivoSauce.h"
-#include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
 
 #include <gtest/gtest.h>
@@ -19,37 +17,22 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Ref;
 using Qivo::GameState;
 using Qivo::LoseScene;
+using test::Click;
+using test::Shown;
 
-// Presses `button` as the pointer would: only a shown, interactable button clicks.
-bool Click(const Ref<engine::Button>& button) {
-  if (!button || !button->IsInteractable()) return false;
-  button->OnPointerClick({});
-  return true;
-}
-
-bool Shown(const Ref<engine::Button>& button) {
-  return button && button->gameObject().activeInHierarchy();
-}
-
-class LoseSceneTest : public test::LevelLoopTest {
+class LoseSceneTest : public test::EndScreenTest {
  protected:
   void SetUp() override {
-    LevelLoopTest::SetUp();
+    EndScreenTest::SetUp();
     analytics.values["fs_after_lv"] = "3";
-    network = &engine::TestMediationNetwork::Install(world, {.latency = 0.2, .duration = 1.0});
     BuildLoop();
     Qivo::QivoGameConfig config;
     config.DevMode = devMode;
     Qivo::QivoBehaviour::Instance()->SetConfig(std::move(config));
-    GameObject& canvas = *game->GameUICanvas;
-    world.BeginBatch();
-    lose = &LoseScene::Build(canvas, "LoseScene");
-    noAds = &Qivo::NoAdsPanel::Build(canvas, "NoAdsPanel");
-    world.EndBatch();
+    lose = &BuildScreen<LoseScene>("LoseScene");
     game->LoseScene = Ref<LoseScene>(lose);
     StepFrames(40);
     RaiseGameReady();
@@ -58,7 +41,7 @@ class LoseSceneTest : public test::LevelLoopTest {
   // Starts the ads and waits until an interstitial and a rewarded video are loaded, with
   // pacing rules that let every interstitial through (after the first 5 s of a run, which
   // the pacing keeps free of them).
-  void StartAds() {
+  void StartAdsWithFreeInterstitials() {
     Qivo::QivoAds::Init(true);
     AdvanceSeconds(5.0);
     for (int i = 0; i < 120 && !(Qivo::QivoSauce::IsRewardedVideoAvailable() &&
@@ -82,9 +65,7 @@ class LoseSceneTest : public test::LevelLoopTest {
   engine::CanvasGroup& overlay() const { return *lose->container; }
 
   Qivo::DevelopmentMode devMode = Qivo::DevelopmentMode::RELEASE;
-  engine::TestMediationNetwork* network = nullptr;
   LoseScene* lose = nullptr;
-  Qivo::NoAdsPanel* noAds = nullptr;
 };
 
 TEST_F(LoseSceneTest, RetryWaitsAFrameThenReplaysTheLevelOnceWhileTheOverlayFadesOut) {
@@ -136,7 +117,7 @@ class LoseSceneRetryTest : public LoseSceneTest, public ::testing::WithParamInte
 TEST_P(LoseSceneRetryTest, FromTheTunedLevelOnRetryGoesThroughTheReplayInterstitial) {
   const RetryCase& c = GetParam();
   engine::PlayerPrefs::SetInt("GAME_LEVEL", c.level);
-  StartAds();
+  StartAdsWithFreeInterstitials();
   Lose(3);
   StepFrames(1);
   ASSERT_TRUE(Click(lose->btnRetryLevel));
@@ -156,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoseSceneRetryTest,
 TEST_F(LoseSceneTest, ASkipWithAWatchedVideoMovesOnAndPaysTheScoreWithoutAnInterstitial) {
   engine::PlayerPrefs::SetInt("GAME_LEVEL", 5);
   engine::PlayerPrefs::SetInt("GAME_GEM", 10);
-  StartAds();
+  StartAdsWithFreeInterstitials();
   Lose(4);
   AdvanceSeconds(0.6);  // faded in
   ASSERT_EQ(overlay().alpha(), 1.0f);
@@ -179,7 +160,7 @@ TEST_F(LoseSceneTest, ASkipWithAWatchedVideoMovesOnAndPaysTheScoreWithoutAnInter
 
 TEST_F(LoseSceneTest, ASkipWithTheVideoCutShortLeavesTheScreenAsItWas) {
   engine::PlayerPrefs::SetInt("GAME_GEM", 10);
-  StartAds();
+  StartAdsWithFreeInterstitials();
   network->SetSpec({.latency = 0.2, .duration = 1.0, .reward = engine::AdRewardMode::No});
   Lose(4);
   StepFrames(1);

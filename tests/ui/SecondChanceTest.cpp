@@ -2,12 +2,10 @@
 // five-second countdown runs out; a video answers with its outcome and stops the countdown, so
 // no second answer follows; no-thanks appears after the delay and answers false.
 
-#include "support/GameTest.h"
+#include "tests/ui/EndScreenTestSupport.h"
 
-#include "platform/sdk/TestMediationNetwork.h"
 #include "platform/ui/CanvasGroup.h"
 #include "services/QivoSauce.h"
-#include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
 #include "ui/SecondChancesScene.h"
 
@@ -18,44 +16,23 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::Ref;
 using Qivo::SecondChancesScene;
+using test::Click;
+using test::Shown;
 
 // Frames of 1/60 s, written out so a changed constant shows up here.
 constexpr int kFrames2s = 120;  // the default delay of the no-thanks button
 constexpr int kFrames5s = 300;  // the countdown
 
-// Presses `button` as the pointer would: only a shown, interactable button clicks.
-bool Click(const Ref<engine::Button>& button) {
-  if (!button || !button->IsInteractable()) return false;
-  button->OnPointerClick({});
-  return true;
-}
-
-bool Shown(const Ref<engine::Button>& button) {
-  return button && button->gameObject().activeInHierarchy();
-}
-
-class SecondChanceTest : public test::LevelLoopTest {
+class SecondChanceTest : public test::EndScreenTest {
  protected:
   void SetUp() override {
-    LevelLoopTest::SetUp();
-    network = &engine::TestMediationNetwork::Install(world, {.latency = 0.2, .duration = 1.0});
+    EndScreenTest::SetUp();
     BuildLoop();
-    GameObject& canvas = *game->GameUICanvas;
-    world.BeginBatch();
-    popup = &SecondChancesScene::Build(canvas, "SecondChancesScene");
-    noAds = &Qivo::NoAdsPanel::Build(canvas, "NoAdsPanel");
-    world.EndBatch();
+    popup = &BuildScreen<SecondChancesScene>("SecondChancesScene");
     game->SecondChancesScene = Ref<SecondChancesScene>(popup);
     StepFrames(2);
-  }
-
-  void StartAds() {
-    Qivo::QivoAds::Init(true);
-    for (int i = 0; i < 120 && !Qivo::QivoSauce::IsRewardedVideoAvailable(); ++i) StepFrames(1);
-    ASSERT_TRUE(Qivo::QivoSauce::IsRewardedVideoAvailable());
   }
 
   void Open() {
@@ -64,9 +41,7 @@ class SecondChanceTest : public test::LevelLoopTest {
   float fill() const { return popup->imgCountdown->fillAmount(); }
   bool open() const { return popup->container->cvGroup->gameObject().activeSelf(); }
 
-  engine::TestMediationNetwork* network = nullptr;
   SecondChancesScene* popup = nullptr;
-  Qivo::NoAdsPanel* noAds = nullptr;
   std::vector<bool> answers;
 };
 

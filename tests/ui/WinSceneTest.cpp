@@ -4,7 +4,7 @@
 // which the treasure room, the shop offer and the one-time offer follow a win, the gift bar's
 // values and the choice of the item to offer.
 
-#include "support/GameTest.h"
+#include "tests/ui/EndScreenTestSupport.h"
 
 #include "meta/ChestTreasureRoom.h"
 #include "meta/OneTimeOfferController.h"
@@ -12,12 +12,10 @@
 #include "meta/ShopItem.h"
 #include "meta/ShopManager.h"
 #include "meta/ShopOfferController.h"
-#include "platform/sdk/TestMediationNetwork.h"
 #include "platform/ui/CanvasGroup.h"
 #include "services/JsonUtils.h"
 #include "services/QivoSauce.h"
 #include "ui/MoneyRunningAnimation.h"
-#include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
 
 #include <gtest/gtest.h>
@@ -33,28 +31,18 @@ using engine::GameObject;
 using engine::Ref;
 using Qivo::GameState;
 using Qivo::WinScene;
+using test::Click;
+using test::Shown;
 
 constexpr int kCatalogueSize = 10;
 // Frames of 1/60 s, written out so a changed constant shows up here.
 constexpr int kFrames2s = 120;    // the default delay of the next-level button
 constexpr int kFrames2_2s = 132;  // from a leaving press to the close
 
-// Presses `button` as the pointer would: only a shown, interactable button clicks.
-bool Click(const Ref<engine::Button>& button) {
-  if (!button || !button->IsInteractable()) return false;
-  button->OnPointerClick({});
-  return true;
-}
-
-bool Shown(const Ref<engine::Button>& button) {
-  return button && button->gameObject().activeInHierarchy();
-}
-
-class WinSceneTest : public test::LevelLoopTest {
+class WinSceneTest : public test::EndScreenTest {
  protected:
   void SetUp() override {
-    LevelLoopTest::SetUp();
-    network = &engine::TestMediationNetwork::Install(world, {.latency = 0.2, .duration = 1.0});
+    EndScreenTest::SetUp();
     BuildShop();
     BuildLoop();
     Settings(Qivo::DevelopmentMode::RELEASE, false, false, false);
@@ -65,7 +53,7 @@ class WinSceneTest : public test::LevelLoopTest {
   }
   void TearDown() override {
     Qivo::GameController::OnGemChanged.Unsubscribe(gemToken_);
-    LevelLoopTest::TearDown();
+    EndScreenTest::TearDown();
   }
 
   static void Settings(Qivo::DevelopmentMode mode, bool chest, bool shopOffer, bool oneTimeOffer) {
@@ -77,13 +65,6 @@ class WinSceneTest : public test::LevelLoopTest {
     Qivo::QivoBehaviour::Instance()->SetConfig(std::move(config));
   }
 
-  // Starts the ads and waits for the first rewarded video to load.
-  void StartAds() {
-    Qivo::QivoAds::Init(true);
-    for (int i = 0; i < 120 && !Qivo::QivoSauce::IsRewardedVideoAvailable(); ++i) StepFrames(1);
-    ASSERT_TRUE(Qivo::QivoSauce::IsRewardedVideoAvailable());
-  }
-
   // A level won with `score`.
   void Win(int score) {
     game->StartGame();
@@ -91,6 +72,15 @@ class WinSceneTest : public test::LevelLoopTest {
     game->SetScore(score);
     game->WinGame();
     ASSERT_EQ(state(), GameState::WIN);
+  }
+
+  // A level won with the shop offer due (its counter one short of the 5 levels), then the gift
+  // bar's 1 s, after which the offer is open.
+  void WinIntoTheShopOffer() {
+    game->SetTrackLevelShowUnlockShopItem(4);
+    Win(5);
+    AdvanceSeconds(1.1);
+    ASSERT_TRUE(shopOffer->isShowing());
   }
 
   // A catalogue of kCatalogueSize items on one page; every item is unlocked but `locked`.
@@ -131,9 +121,7 @@ class WinSceneTest : public test::LevelLoopTest {
     return seen;
   }
 
-  engine::TestMediationNetwork* network = nullptr;
   WinScene* win = nullptr;
-  Qivo::NoAdsPanel* noAds = nullptr;
   engine::Text* gemCounter = nullptr;
   Qivo::ChestTreasureRoom* room = nullptr;
   Qivo::ShopOfferController* shopOffer = nullptr;
@@ -162,27 +150,25 @@ class WinSceneTest : public test::LevelLoopTest {
     return *holder->AddComponent<T>();
   }
 
+  // The win screen, the gem counter its coin flight runs to, and the three offer popups.
   void BuildScreens() {
-    GameObject& canvas = *game->GameUICanvas;
-    world.BeginBatch();
-    win = &WinScene::Build(canvas, "WinScene");
-    noAds = &Qivo::NoAdsPanel::Build(canvas, "NoAdsPanel");
-    gemCounter = GameObject::Create("txtGem", &canvas)->AddComponent<engine::Text>();
-    win->moneyRunAnim->txtMoney = Ref<engine::Text>(gemCounter);
-    win->moneyRunAnim->MoneyRunEndPos = GameObject::Create("imgGem", &canvas);
+    win = &BuildScreen<WinScene>("WinScene", [this](WinScene& screen, GameObject& canvas) {
+      gemCounter = GameObject::Create("txtGem", &canvas)->AddComponent<engine::Text>();
+      screen.moneyRunAnim->txtMoney = Ref<engine::Text>(gemCounter);
+      screen.moneyRunAnim->MoneyRunEndPos = GameObject::Create("imgGem", &canvas);
 
-    GameObject* panel = nullptr;
-    room = &Popup<Qivo::ChestTreasureRoom>(canvas, "ChestTreasureRoom", panel);
-    room->container = panel;
-    room->btnClose = MakeButton(*panel, "btnClose");
-    shopOffer = &Popup<Qivo::ShopOfferController>(canvas, "ShopOffer", panel);
-    shopOffer->container = panel;
-    shopOffer->btnUnlockRewardVideo = MakeButton(*panel, "btnUnlockRewardVideo");
-    shopOffer->btnNoThanks = MakeButton(*panel, "btnNoThanks");
-    oneTime = &Popup<Qivo::OneTimeOfferController>(canvas, "OneTimeOffer", panel);
-    oneTime->container = panel;
-    oneTime->btnNoThanks = MakeButton(*panel, "btnNoThanks");
-    world.EndBatch();
+      GameObject* panel = nullptr;
+      room = &Popup<Qivo::ChestTreasureRoom>(canvas, "ChestTreasureRoom", panel);
+      room->container = panel;
+      room->btnClose = MakeButton(*panel, "btnClose");
+      shopOffer = &Popup<Qivo::ShopOfferController>(canvas, "ShopOffer", panel);
+      shopOffer->container = panel;
+      shopOffer->btnUnlockRewardVideo = MakeButton(*panel, "btnUnlockRewardVideo");
+      shopOffer->btnNoThanks = MakeButton(*panel, "btnNoThanks");
+      oneTime = &Popup<Qivo::OneTimeOfferController>(canvas, "OneTimeOffer", panel);
+      oneTime->container = panel;
+      oneTime->btnNoThanks = MakeButton(*panel, "btnNoThanks");
+    });
     game->WinScene = Ref<WinScene>(win);
   }
 
@@ -430,10 +416,7 @@ TEST_F(WinSceneTest, ADeclinedShopOfferIsRememberedAndAWatchedOneUnlocksItsItem)
   StartAds();
   Settings(Qivo::DevelopmentMode::RELEASE, false, true, false);
   Lock({4, 6, 9});
-  game->SetTrackLevelShowUnlockShopItem(4);
-  Win(5);
-  AdvanceSeconds(1.1);
-  ASSERT_TRUE(shopOffer->isShowing());
+  ASSERT_NO_FATAL_FAILURE(WinIntoTheShopOffer());
   EXPECT_EQ(shopOffer->itemToUnlock()->Index(), 4);
   AdvanceSeconds(2.0);  // the no-thanks button's delay
   ASSERT_TRUE(Click(shopOffer->btnNoThanks));
@@ -443,10 +426,7 @@ TEST_F(WinSceneTest, ADeclinedShopOfferIsRememberedAndAWatchedOneUnlocksItsItem)
 
   // The next offer skips the declined item; watching the video unlocks it.
   game->NextLevel();
-  game->SetTrackLevelShowUnlockShopItem(4);
-  Win(5);
-  AdvanceSeconds(1.1);
-  ASSERT_TRUE(shopOffer->isShowing());
+  ASSERT_NO_FATAL_FAILURE(WinIntoTheShopOffer());
   EXPECT_EQ(shopOffer->itemToUnlock()->Index(), 6);
   ASSERT_TRUE(Click(shopOffer->btnUnlockRewardVideo));
   EXPECT_EQ(Qivo::QivoAds::ShowingRewardPlacement, "ShopOffer");
@@ -461,6 +441,30 @@ TEST_F(WinSceneTest, ADeclinedShopOfferIsRememberedAndAWatchedOneUnlocksItsItem)
   for (Qivo::ShopItem* item : Qivo::ShopCatalogue::GetNotUnlockedShopItems())
     locked.push_back(item->Index());
   EXPECT_EQ(locked, (std::vector<int>{4, 9}));
+}
+
+TEST_F(WinSceneTest, AShopOfferVideoCutShortGivesBothButtonsBackAndUnlocksNothing) {
+  StartAds();
+  Settings(Qivo::DevelopmentMode::RELEASE, false, true, false);
+  Lock({4, 6, 9});
+  ASSERT_NO_FATAL_FAILURE(WinIntoTheShopOffer());
+  ASSERT_FALSE(Shown(shopOffer->btnNoThanks)) << "the no-thanks button's 2 s are not up yet";
+  // A video of 3 s, cut short: the reply comes after it and the ads manager's 1 s wait for a
+  // late reward.
+  network->SetSpec({.latency = 0.2, .duration = 3.0, .reward = engine::AdRewardMode::No});
+  ASSERT_TRUE(Click(shopOffer->btnUnlockRewardVideo));
+  EXPECT_EQ(Qivo::QivoAds::ShowingRewardPlacement, "ShopOffer");
+  EXPECT_FALSE(Shown(shopOffer->btnUnlockRewardVideo));
+  AdvanceSeconds(2.5);  // past the no-thanks button's delay, which the video stopped
+  EXPECT_FALSE(Shown(shopOffer->btnNoThanks)) << "the pending no-thanks was not cancelled";
+  EXPECT_FALSE(Shown(shopOffer->btnUnlockRewardVideo));
+  AdvanceSeconds(2.0);
+  EXPECT_TRUE(Shown(shopOffer->btnUnlockRewardVideo));
+  EXPECT_TRUE(Shown(shopOffer->btnNoThanks));
+  EXPECT_TRUE(shopOffer->isShowing());
+  AdvanceSeconds(3.0);
+  EXPECT_TRUE(shopOffer->isShowing()) << "a cut-short video closed the offer";
+  EXPECT_EQ(Qivo::ShopCatalogue::GetNotUnlockedShopItems().size(), 3u);
 }
 
 TEST_F(WinSceneTest, ALayoutWithoutTheNextLevelButtonClosesByItselfNextFrame) {

@@ -1,17 +1,16 @@
 // Draws real frames into a hidden SDL window (Xvfb in CI) and reads the pixels back. Skipped
 // when DISPLAY is unset or no OpenGL 3.3 window can be had.
 
+#include "support/GlTest.h"
 #include "support/LogCapture.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshPrimitives.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/SdlWindow.h"
 #include "platform/render/TextMesh.h"
 
 #include <gtest/gtest.h>
@@ -24,77 +23,28 @@
 namespace {
 
 using namespace engine;
+using test::Pixel;
 
 constexpr int kWidth = 160, kHeight = 120;
-constexpr double kFrame = 1.0 / 60.0;
 
-// Leaks in the driver's threads (not ours) would fail the whole run at exit.
-bool LeakCheckerWatching() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return !options || std::string(options).find("detect_leaks=0") == std::string::npos;
-#else
-  return false;
-#endif
-}
-
-struct Pixel {
-  int r, g, b;
-};
-
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public test::GlTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    if (LeakCheckerWatching())
-      GTEST_SKIP() << "the system GL driver and D-Bus leak at exit under LeakSanitizer; run "
-                      "with ASAN_OPTIONS=detect_leaks=0 to check GL under the sanitizers";
-    {
-      test::LogCapture quiet;
-      window_ = SdlWindow::Create(WindowConfig{.title = "knife GL test",
-                                               .size = {kWidth, kHeight},
-                                               .clearColour = {0.0f, 0.0f, 0.0f},
-                                               .vsync = false,
-                                               .hidden = true});
-    }
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    world_ = std::make_unique<World>(WorldConfig{.seed = 7});
-    std::unique_ptr<GlRenderer> gl;
-    {
-      test::LogCapture quiet;
-      gl = GlRenderer::Create();
-    }
-    ASSERT_NE(gl, nullptr) << "a GL 3.3 window exists, so the GL renderer must start";
-    render_ = &world_->AddSystem<RenderSystem>(std::move(gl), window_.get());
+  GlRenderTest()
+      : GlTest({.title = "knife GL test",
+                .size = {kWidth, kHeight},
+                .clearColour = glm::vec3(0.0f),
+                .cameraBackground = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f),
+                // The driver's threads leak too here, which hiding this thread's allocations
+                // from the leak checker would not cover.
+                .skipUnderLeakChecker = true}) {}
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->transform().SetPosition({0.0f, 0.0f, -5.0f});
-    camera_ = cameraObject->AddComponent<Camera>();
-    camera_->SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    camera_->transform().SetPosition({0.0f, 0.0f, -5.0f});
     // The light travels along +Z: straight onto the faces that look at the camera.
     light_ = GameObject::Create("Sun")->AddComponent<Light>();
     light_->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-  }
-
-  void TearDown() override {
-    world_.reset();  // before the window: the renderer frees its GL objects in the context
-    window_.reset();
-  }
-
-  void DrawFrame() {
-    window_->BeginFrame();
-    world_->Frame(kFrame);
-  }
-
-  Pixel At(int x, int yFromBottom) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(render_->renderer().ReadPixels(w, h, rgba));
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
-    const size_t i = (static_cast<size_t>(h - 1 - yFromBottom) * w + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
   }
 
   MeshRenderer* AddBox(glm::vec3 colour, glm::vec3 position = glm::vec3(0.0f)) {
@@ -105,16 +55,12 @@ class GlRenderTest : public ::testing::Test {
     return box->AddComponent<MeshRenderer>(MeshPrimitives::Box(), material);
   }
 
-  std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<World> world_;
-  RenderSystem* render_ = nullptr;
-  Camera* camera_ = nullptr;
   Light* light_ = nullptr;
 };
 
 TEST_F(GlRenderTest, LitRedBoxFillsTheCentreOverTheBackground) {
   AddBox({1.0f, 0.0f, 0.0f});
-  DrawFrame();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   const Pixel centre = At(kWidth / 2, kHeight / 2);
   EXPECT_GT(centre.r, 220);
   EXPECT_LT(centre.g, 30);
@@ -130,7 +76,7 @@ TEST_F(GlRenderTest, FaceTurnedFromTheLightKeepsOnlyAmbient) {
   // proves the front face (not the far, inward-facing one) is what survives culling.
   light_->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
   AddBox({1.0f, 0.0f, 0.0f});
-  DrawFrame();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   const Pixel centre = At(kWidth / 2, kHeight / 2);
   const int ambient = static_cast<int>(render_->settings.ambientLight.x * 255.0f);
   EXPECT_NEAR(centre.r, ambient, 6);
@@ -138,7 +84,7 @@ TEST_F(GlRenderTest, FaceTurnedFromTheLightKeepsOnlyAmbient) {
 
 TEST_F(GlRenderTest, RightOfTheWorldIsRightOfThePicture) {
   AddBox({0.0f, 1.0f, 0.0f}, {1.5f, 0.0f, 0.0f});
-  DrawFrame();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   const glm::vec3 screen = camera_->WorldToScreenPoint({1.5f, 0.0f, -0.5f});
   EXPECT_GT(screen.x, kWidth / 2.0f);
   const Pixel onBox = At(static_cast<int>(screen.x), static_cast<int>(screen.y));
@@ -154,7 +100,7 @@ TEST_F(GlRenderTest, UiPassDrawsOverTheSceneInsideItsClip) {
     batch.DrawRect({0.0f, 0.0f, 160.0f, 120.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
     batch.PopClipRect();
   });
-  DrawFrame();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   EXPECT_GT(At(10, 10).g, 220) << "bottom-left is inside the clip";
   EXPECT_LT(At(150, 110).g, 30) << "top-right is outside it";
   EXPECT_GT(At(150, 110).b, 220);
@@ -166,7 +112,7 @@ TEST_F(GlRenderTest, TextMeshShowsInkWhereTheSignStands) {
   TextMesh* text = sign->AddComponent<TextMesh>();
   text->SetText("x10");
   text->SetCharacterSize(2.0f);
-  DrawFrame();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   if (!text->RenderedTexture()) GTEST_SKIP() << "no font on this machine";
   int bright = 0;
   for (int x = 40; x < 120; ++x) bright += At(x, kHeight / 2).r > 128 ? 1 : 0;
@@ -181,7 +127,7 @@ TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
   render_->RequestScreenshot(path.string());
   {
     test::LogCapture log;
-    DrawFrame();
+    ASSERT_NO_FATAL_FAILURE(DrawAndRead());
     EXPECT_TRUE(log.Contains("screenshot written to"));
   }
   EXPECT_FALSE(render_->screenshotPending());

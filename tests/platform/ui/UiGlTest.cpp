@@ -3,13 +3,11 @@
 // back and checked where the shapes must and must not be. Skipped when DISPLAY is unset or no
 // OpenGL 3.3 window can be had. Set KNIFE_UI_SCREENSHOT to a path to keep the frame as a PNG.
 
+#include "support/GlTest.h"
 #include "support/LogCapture.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/SdlWindow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -21,71 +19,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define KNIFE_LSAN_DISABLE() __lsan_disable()
-#define KNIFE_LSAN_ENABLE() __lsan_enable()
-#else
-#define KNIFE_LSAN_DISABLE()
-#define KNIFE_LSAN_ENABLE()
-#endif
-
 namespace {
 
 using namespace engine;
+using test::Pixel;
 
 // A third of the reference layout: 1 canvas unit = 1/3 pixel.
 constexpr int kWidth = 360, kHeight = 640;
 constexpr glm::vec4 kBackground{0.10f, 0.12f, 0.22f, 1.0f};
 
-struct Pixel {
-  int r, g, b;
-};
-
-class UiGlTest : public ::testing::Test {
+class UiGlTest : public test::GlTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    KNIFE_LSAN_DISABLE();
-    lsanDisabled_ = true;
-    {
-      test::LogCapture quiet;
-      window_ = SdlWindow::Create(WindowConfig{.title = "knife UI test",
-                                               .size = {kWidth, kHeight},
-                                               .clearColour = glm::vec3(kBackground),
-                                               .vsync = false, .hidden = true});
-    }
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
-    world_ = std::make_unique<World>(WorldConfig{.seed = 3});
-    std::unique_ptr<GlRenderer> gl;
-    {
-      test::LogCapture quiet;
-      gl = GlRenderer::Create();
-    }
-    ASSERT_NE(gl, nullptr);
-    render_ = &world_->AddSystem<RenderSystem>(std::move(gl), window_.get());
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->AddComponent<Camera>()->SetBackgroundColor(kBackground);
-  }
+  UiGlTest()
+      : GlTest({.title = "knife UI test",
+                .size = {kWidth, kHeight},
+                .clearColour = glm::vec3(kBackground),
+                .cameraBackground = kBackground,
+                .seed = 3}) {}
 
-  void TearDown() override {
-    world_.reset();
-    window_.reset();
-    if (lsanDisabled_) {
-      KNIFE_LSAN_ENABLE();
-    }
-  }
-
-  RectTransform& Rect(GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    GameObject* go = GameObject::Create(name, &parent);
-    RectTransform& rt = RectTransform::Of(*go);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-  }
   Image& Rounded(GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size,
                  glm::vec4 colour, float radius) {
     Image* image = Rect(parent, name, position, size).gameObject().AddComponent<Image>();
@@ -93,25 +44,6 @@ class UiGlTest : public ::testing::Test {
     image->SetCornerRadius(radius);
     return *image;
   }
-
-  Pixel At(int x, int yFromBottom) {
-    const size_t i = (static_cast<size_t>(kHeight - 1 - yFromBottom) * kWidth + x) * 4;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-  void DrawAndRead() {
-    window_->BeginFrame();
-    world_->Frame(1.0 / 60.0);
-    int w = 0, h = 0;
-    ASSERT_TRUE(render_->renderer().ReadPixels(w, h, pixels_));
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-  }
-
-  std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<World> world_;
-  RenderSystem* render_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  bool lsanDisabled_ = false;
 };
 
 TEST_F(UiGlTest, RoundedButtonWithLabelLooksLikeAGameButton) {
@@ -159,49 +91,45 @@ TEST_F(UiGlTest, RoundedButtonWithLabelLooksLikeAGameButton) {
   labelShadow->effectColor = {0.05f, 0.35f, 0.12f, 0.9f};
   labelShadow->effectDistance = {0, -8};
 
-  const char* keep = std::getenv("KNIFE_UI_SCREENSHOT");
-  if (keep) render_->RequestScreenshot(keep);
+  KeepFrameIfAsked();
   {
     test::LogCapture quiet;
-    DrawAndRead();
+    ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   }
   if (!label->renderedTexture()) GTEST_SKIP() << "no font on this machine";
 
-  // Canvas units from the screen's centre (180, 320) to pixels: a unit is a third of a pixel.
-  // The card sits at (0, 60), so the button's centre is at (0, -300), the bar's at (0, 230)
-  // and the ring's at the centre.
-  auto at = [this](float ux, float uy) {
-    return At(static_cast<int>(180 + ux / 3.0f), static_cast<int>(320 + uy / 3.0f));
-  };
-  const Pixel green = at(-250, -300);  // on the pill, left of the label
+  // In canvas units from the screen's centre (180, 320), three to a pixel. The card sits at
+  // (0, 60), so the button's centre is at (0, -300), the bar's at (0, 230) and the ring's at
+  // the centre.
+  const Pixel green = AtCanvas(-250, -300);  // on the pill, left of the label
   EXPECT_GT(green.g, 170);
   EXPECT_LT(green.r, 110);
   // Inside the pill's bounding box but outside its rounded end: the white card shows.
-  const Pixel outside = at(-316, -208);
+  const Pixel outside = AtCanvas(-316, -208);
   EXPECT_GT(outside.r, 200);
   EXPECT_GT(outside.b, 200);
   // The lip peeks out below the face: a darker green.
-  const Pixel lip = at(0, -400);
+  const Pixel lip = AtCanvas(0, -400);
   EXPECT_LT(lip.g, 150);
   EXPECT_GT(lip.g, 90);
   // The label's white ink crosses the button's middle row.
   int ink = 0;
   for (float ux = -150; ux < 150; ux += 3) {
-    const Pixel p = at(ux, -296);
+    const Pixel p = AtCanvas(ux, -296);
     ink += p.r > 230 && p.g > 230 && p.b > 230 ? 1 : 0;
   }
   EXPECT_GT(ink, 5);
   // Progress: orange at 30 % along the bar, the grey track at 90 %.
-  const Pixel filled = at(-360 + 0.3f * 720, 230);
-  const Pixel empty = at(-360 + 0.9f * 720, 230);
+  const Pixel filled = AtCanvas(-360 + 0.3f * 720, 230);
+  const Pixel empty = AtCanvas(-360 + 0.9f * 720, 230);
   EXPECT_GT(filled.r, 230);
   EXPECT_LT(filled.b, 80);
   EXPECT_GT(empty.b, 200);
   EXPECT_LT(empty.r, 230);
   // The ring has three quarters left: its top-left quarter (nine to twelve o'clock) is empty.
-  EXPECT_GT(at(60, -60).b, 230) << "bottom-right: filled";
-  EXPECT_LT(at(60, -60).r, 120);
-  EXPECT_GT(at(-60, 60).r, 200) << "top-left: the white card shows through";
+  EXPECT_GT(AtCanvas(60, -60).b, 230) << "bottom-right: filled";
+  EXPECT_LT(AtCanvas(60, -60).r, 120);
+  EXPECT_GT(AtCanvas(-60, 60).r, 200) << "top-left: the white card shows through";
   // Outside everything: the background.
   EXPECT_NEAR(At(4, 4).b, static_cast<int>(kBackground.z * 255), 3);
 }
@@ -217,7 +145,7 @@ TEST_F(UiGlTest, WorldSpaceCanvasDrawsWhereTheCameraSeesIt) {
   root->transform().SetPosition({1, 0, 0});  // one unit right of the camera's axis
   Image* sign = Rect(*root, "Sign", {0, 0}, {2, 2}).gameObject().AddComponent<Image>();
   sign->SetColor({1, 0, 0, 1});
-  DrawAndRead();
+  ASSERT_NO_FATAL_FAILURE(DrawAndRead());
   const glm::vec3 centre = camera->WorldToScreenPoint({1, 0, 0});
   const Pixel on = At(static_cast<int>(centre.x), static_cast<int>(centre.y));
   EXPECT_GT(on.r, 230);
