@@ -5,6 +5,7 @@
 // leak checker watches (the system GL driver leaks at exit).
 
 #include "support/GameTest.h"
+#include "support/LeakChecker.h"
 #include "support/LogCapture.h"
 #include "tests/platform/io/TempFolder.h"
 
@@ -25,21 +26,13 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;  // two canvas units a pixel
-
-bool LeakCheckerWatching() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return !options || std::string(options).find("detect_leaks=0") == std::string::npos;
-#else
-  return false;
-#endif
-}
 
 // A spot of a screen and the colour the layout paints there.
 struct Spot {
@@ -52,7 +45,8 @@ class GameScreensGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    if (LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
+    if (test::LeakCheckerWatching())
+      GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     {
       test::LogCapture quiet;
@@ -64,7 +58,7 @@ class GameScreensGlTest : public ::testing::Test {
     if (!window_) GTEST_SKIP() << "no OpenGL 3.3 window on this display";
     engine::AppOptions options;
     // Windowed: ads wait for their close button.
-    StartRun(options);
+    launch_.emplace(options);
     const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
                                  .firstScene = Qivo::kFirstScene,
                                  .sourceAssetsDir = {},
@@ -76,21 +70,10 @@ class GameScreensGlTest : public ::testing::Test {
                                     .headless = false});
     ASSERT_NE(run_, nullptr);
   }
-  // What the program does before it builds a run: the launch options every part reads, and
-  // the services' start-up state fresh.
-  void StartRun(const engine::AppOptions& options) {
-    savedOptions_ = engine::LaunchOptions();
-    engine::SetLaunchOptions(options);
-    test::ResetPublisherServices();
-    started_ = true;
-  }
   void TearDown() override {
     run_.reset();  // before the window: the renderer frees its GL objects in the context
     window_.reset();
-    if (started_) {
-      test::ResetPublisherServices();
-      engine::SetLaunchOptions(savedOptions_);
-    }
+    launch_.reset();
   }
 
   void Step(int frames) {
@@ -126,8 +109,7 @@ class GameScreensGlTest : public ::testing::Test {
     }
   }
 
-  engine::AppOptions savedOptions_;
-  bool started_ = false;
+  std::optional<test::LaunchScope> launch_;
   test::TempFolder data_;
   std::unique_ptr<engine::SdlWindow> window_;
   std::unique_ptr<engine::GameRun> run_;

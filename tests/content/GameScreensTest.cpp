@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -36,8 +37,7 @@ class GameScreensTest : public ::testing::Test {
  protected:
   static constexpr glm::ivec2 kScreen{540, 960};
   test::LogCapture log;
-  engine::AppOptions savedOptions_;
-  bool started_ = false;
+  std::optional<test::LaunchScope> launch_;
   test::TempFolder data;
   fs::path previousRoot = engine::Resources::Root();
   engine::NullWindow window{kScreen};
@@ -46,7 +46,7 @@ class GameScreensTest : public ::testing::Test {
   void SetUp() override {
     engine::AppOptions options;
     options.headless = true;  // ads close by themselves, as nobody can see them
-    StartRun(options);
+    launch_.emplace(options);
     const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
                                  .firstScene = Qivo::kFirstScene,
                                  .sourceAssetsDir = {},
@@ -59,20 +59,9 @@ class GameScreensTest : public ::testing::Test {
     ASSERT_NE(run, nullptr);
     Step(2);  // the first scene is built at the end of frame 1
   }
-  // What the program does before it builds a run: the launch options every part reads, and
-  // the services' start-up state fresh.
-  void StartRun(const engine::AppOptions& options) {
-    savedOptions_ = engine::LaunchOptions();
-    engine::SetLaunchOptions(options);
-    test::ResetPublisherServices();
-    started_ = true;
-  }
   void TearDown() override {
     run.reset();
-    if (started_) {
-      test::ResetPublisherServices();
-      engine::SetLaunchOptions(savedOptions_);
-    }
+    launch_.reset();
     engine::Resources::SetRoot(previousRoot);
   }
 

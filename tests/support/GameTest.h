@@ -21,6 +21,7 @@
 #include "game/PlayerController.h"
 #include "game/SoundController.h"
 #include "meta/ChestTreasureController.h"
+#include "platform/app/CommandLine.h"
 #include "platform/core/LayerMask.h"
 #include "platform/input/Pointer.h"
 #include "platform/io/PlayerPrefs.h"
@@ -71,6 +72,26 @@ inline void ResetPublisherServices() {
   Qivo::QivoAnalytics::ResetForTesting();
   Qivo::QivoAds::ResetForTesting();
 }
+
+// What the program does before it builds a run, for tests that build whole game runs: sets the
+// launch options every part reads and starts the publisher services afresh; both are put back
+// when the scope ends, which must be after the run is gone.
+class LaunchScope {
+ public:
+  explicit LaunchScope(const engine::AppOptions& options) : saved_(engine::LaunchOptions()) {
+    engine::SetLaunchOptions(options);
+    ResetPublisherServices();
+  }
+  ~LaunchScope() {
+    ResetPublisherServices();
+    engine::SetLaunchOptions(saved_);
+  }
+  LaunchScope(const LaunchScope&) = delete;
+  LaunchScope& operator=(const LaunchScope&) = delete;
+
+ private:
+  engine::AppOptions saved_;
+};
 
 class GameTest : public EngineTest {
  protected:

@@ -12,6 +12,7 @@
 // Set KNIFE_UI_SCREENSHOT to a path and a test that calls KeepFrameIfAsked keeps its frame as a
 // PNG there.
 
+#include "support/LeakChecker.h"
 #include "support/LogCapture.h"
 
 #include "platform/core/GameObject.h"
@@ -65,7 +66,7 @@ class GlTest : public ::testing::Test {
   // A derived SetUp calls this first and returns when IsSkipped() or HasFatalFailure().
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    if (config_.skipUnderLeakChecker && LeakCheckerWatching())
+    if (config_.skipUnderLeakChecker && test::LeakCheckerWatching())
       GTEST_SKIP() << "the system GL driver and D-Bus leak at exit under LeakSanitizer; run "
                       "with ASAN_OPTIONS=detect_leaks=0 to check GL under the sanitizers";
     if (!config_.skipUnderLeakChecker) IgnoreLeaks(true);
@@ -158,14 +159,6 @@ class GlTest : public ::testing::Test {
   std::vector<uint8_t> pixels_;
 
  private:
-  static bool LeakCheckerWatching() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* options = std::getenv("ASAN_OPTIONS");
-    return !options || std::string(options).find("detect_leaks=0") == std::string::npos;
-#else
-    return false;
-#endif
-  }
   // Balanced: only a fixture that stopped the recording starts it again.
   void IgnoreLeaks(bool ignore) {
     if (ignore == leaksIgnored_) return;

@@ -4,6 +4,7 @@
 // checker (the system GL driver leaks at exit, which would fail the child's run).
 
 #include "KnifeProcess.h"
+#include "support/LeakChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool LeakCheckerWatching() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return !options || std::string(options).find("detect_leaks=0") == std::string::npos;
-#else
-  return false;
-#endif
-}
 
 struct FreeImage {
   void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
@@ -61,7 +53,7 @@ void ExpectSandboxPicture(const fs::path& shot) {
 
 TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-  if (LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
+  if (test::LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
 
   std::string pattern = (fs::path(testing::TempDir()) / "knife-shot-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -3,6 +3,7 @@
 // typed text and editing keys come out in order, and not at all while text input is off.
 // Skipped when DISPLAY is unset or no OpenGL 3.3 window can be had.
 
+#include "support/LeakChecker.h"
 #include "support/LogCapture.h"
 
 #include "platform/input/Pointer.h"
@@ -21,20 +22,12 @@ namespace {
 
 using namespace engine;
 
-bool LeakCheckerWatching() {
-#if defined(__SANITIZE_ADDRESS__)
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return !options || std::string(options).find("detect_leaks=0") == std::string::npos;
-#else
-  return false;
-#endif
-}
-
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
-    if (LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
+    if (test::LeakCheckerWatching())
+      GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
     {
       test::LogCapture quiet;
       window_ = SdlWindow::Create(WindowConfig{
