@@ -1,6 +1,7 @@
 #include "ui/CoinSprite.h"
 
 #include "platform/render/Texture.h"
+#include "ui/IconPainter.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -17,9 +18,6 @@ namespace Qivo {
 namespace {
 
 constexpr int kSpriteSize = 128;
-// Samples per pixel along each axis: 16 per pixel smooth every edge without any SDF tuning.
-constexpr int kSamples = 4;
-
 // Radii as a share of the coin's radius, from the outside in.
 constexpr float kOutlineFrom = 0.955f;    // dark outline, so the coin reads on gold and on white
 constexpr float kOuterBevelFrom = 0.88f;  // the rim's outer slope, lit on the upper left
@@ -41,36 +39,6 @@ constexpr float kStarInner = 0.46f;  // inner corners at this share of the outer
 // The star stands out of the face: its shadow falls to the lower right, away from the light.
 constexpr glm::vec2 kStarShadowOffset{0.04f, -0.055f};
 constexpr glm::vec2 kSparkleAt{-0.52f, 0.52f};
-
-// Signed distance to a five-pointed star with a point upwards (Inigo Quilez's construction):
-// negative inside.
-float StarDistance(glm::vec2 p, float radius, float innerShare) {
-  const glm::vec2 k1(0.809016994f, -0.587785252f);
-  const glm::vec2 k2(-k1.x, k1.y);
-  p.x = std::abs(p.x);
-  p -= 2.0f * std::max(glm::dot(k1, p), 0.0f) * k1;
-  p -= 2.0f * std::max(glm::dot(k2, p), 0.0f) * k2;
-  p.x = std::abs(p.x);
-  p.y -= radius;
-  const glm::vec2 ba = innerShare * glm::vec2(-k1.y, k1.x) - glm::vec2(0.0f, 1.0f);
-  const float h = std::clamp(glm::dot(p, ba) / glm::dot(ba, ba), 0.0f, radius);
-  const float side = p.y * ba.x - p.x * ba.y;
-  return glm::length(p - ba * h) * (side < 0.0f ? -1.0f : 1.0f);
-}
-
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
-
-// A four-armed glint: long thin arms that taper to nothing, strongest at the centre.
-float Sparkle(glm::vec2 q) {
-  const float ax = std::abs(q.x), ay = std::abs(q.y);
-  const float horizontal = 1.0f - ax / 0.21f - ay / 0.03f;
-  const float vertical = 1.0f - ay / 0.21f - ax / 0.03f;
-  const float core = 1.0f - glm::length(q) / 0.06f;
-  return std::clamp(std::max({horizontal, vertical, core}), 0.0f, 1.0f);
-}
 
 // The coin's colour at `p` (the coin's radius is 1, y up); alpha 0 outside.
 glm::vec4 Shade(glm::vec2 p) {
@@ -95,62 +63,32 @@ glm::vec4 Shade(glm::vec2 p) {
     const float t = r / kFaceRadius;
     c = glm::mix(kFaceCentre, kFaceEdge, t * t) * (1.0f + 0.06f * glm::dot(p, light));
     const glm::vec2 starCentre(0.0f, -0.02f);
-    if (StarDistance(p - starCentre, kStarRadius, kStarInner) < 0.0f) {
+    if (art::StarDistance(p - starCentre, kStarRadius, kStarInner) < 0.0f) {
       c = kStar * (0.93f + 0.12f * glm::dot(p - starCentre, light) / kStarRadius);
-    } else if (StarDistance(p - starCentre - kStarShadowOffset, kStarRadius, kStarInner) < 0.0f) {
+    } else if (art::StarDistance(p - starCentre - kStarShadowOffset, kStarRadius, kStarInner) <
+               0.0f) {
       c = kStarShadow;
     }
   }
   // The shine: a soft crescent on the upper left of the face and a brighter streak along the
   // rim's top on the same side, warm rather than white so it reads as polished gold.
-  const float around = SmoothStep(0.30f, 0.95f, facing);
+  const float around = art::SmoothStep(0.30f, 0.95f, facing);
   if (r < kFaceRadius) {
-    const float band = SmoothStep(0.44f, 0.54f, r) * (1.0f - SmoothStep(0.62f, 0.69f, r));
+    const float band = art::SmoothStep(0.44f, 0.54f, r) * (1.0f - art::SmoothStep(0.62f, 0.69f, r));
     c = glm::mix(c, kShine, 0.50f * around * band);
   } else if (r > kRimTopFrom && r < kOuterBevelFrom) {
     c = glm::mix(c, kShine, 0.70f * around);
   }
-  c = glm::mix(c, kWhite, Sparkle(p - kSparkleAt));
+  c = glm::mix(c, kWhite, art::Sparkle(p - kSparkleAt, 0.21f, 0.03f));
   return {glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)), 1.0f};
-}
-
-uint8_t ToByte(float v) {
-  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace
 
 std::vector<uint8_t> DrawCoinPixels(int size) {
   assert(size > 0 && "a coin needs at least one pixel");
-  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
-  // One pixel of margin keeps the anti-aliased outline inside the texture.
-  const float radius = std::max(size * 0.5f - 1.0f, 0.5f);
-  const float centre = size * 0.5f;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      glm::vec3 premultiplied(0.0f);
-      float coverage = 0.0f;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float px = x + (sx + 0.5f) / kSamples;
-          const float py = y + (sy + 0.5f) / kSamples;
-          // Rows run top first; the coin's y runs up.
-          const glm::vec4 s = Shade({(px - centre) / radius, (centre - py) / radius});
-          premultiplied += glm::vec3(s) * s.w;
-          coverage += s.w;
-        }
-      }
-      // Straight alpha: edge pixels keep the outline's colour, so no dark or light fringe
-      // shows when the texture is filtered.
-      const glm::vec3 colour = coverage > 0.0f ? premultiplied / coverage : kOutline;
-      uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
-      out[0] = ToByte(colour.x);
-      out[1] = ToByte(colour.y);
-      out[2] = ToByte(colour.z);
-      out[3] = ToByte(coverage / (kSamples * kSamples));
-    }
-  }
-  return rgba;
+  // Clear pixels take the outline's colour, so a filtered edge fades to the rim, not to black.
+  return art::PaintIcon(size, kOutline, Shade);
 }
 
 const engine::Sprite& CoinSprite() {

@@ -1,6 +1,6 @@
 #include "content/art/KeySprite.h"
 
-#include "content/art/IconPainter.h"
+#include "ui/IconPainter.h"
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>

@@ -1,6 +1,6 @@
 #include "content/art/SunburstSprite.h"
 
-#include "content/art/IconPainter.h"
+#include "ui/IconPainter.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>

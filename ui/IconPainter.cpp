@@ -1,4 +1,4 @@
-#include "content/art/IconPainter.h"
+#include "ui/IconPainter.h"
 
 #include "platform/render/Texture.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/content/art/ArtTestSupport.h"
 
-#include "content/art/IconPainter.h"
+#include "ui/IconPainter.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
