@@ -2,6 +2,7 @@
 // the current one ringed in gold and a little larger) joined by a track, and the start button
 // under them, all in the lower half so the knife and the level stay in view.
 
+#include "content/art/StarSprite.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
 #include "platform/core/GameObject.h"
@@ -38,10 +39,12 @@ LevelProgress::LevelItem Marker(engine::GameObject& row, int index) {
                   kit::kGold, 999.0f)
            .gameObject());
   kit::Panel(item, "face", centre, {0.0f, 0.0f}, glm::vec2(kMarkerSize), kUpcoming, 999.0f, true);
-  marker.IconPassed =
-      engine::Ref<engine::GameObject>(&kit::Panel(item, "IconPassed", centre, {0.0f, 0.0f},
-                                                  glm::vec2(kMarkerSize), kit::kGreen, 999.0f)
-                                           .gameObject());
+  engine::GameObject& passed = kit::Panel(item, "IconPassed", centre, {0.0f, 0.0f},
+                                          glm::vec2(kMarkerSize), kit::kGreen, 999.0f)
+                                   .gameObject();
+  // A done level wears a gold star on its shoulder.
+  kit::Icon(passed, "star", {1.0f, 1.0f}, {-12.0f, -12.0f}, {64.0f, 64.0f}, StarSprite());
+  marker.IconPassed = engine::Ref<engine::GameObject>(&passed);
   marker.TextLevel =
       engine::Ref<engine::Text>(&kit::Label(item, "TextLevel", centre, {0.0f, 2.0f},
                                             glm::vec2(kMarkerSize), 54, std::to_string(index + 1)));

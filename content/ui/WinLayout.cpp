@@ -4,6 +4,7 @@
 // in-game gem counter above everything else on the popup.
 
 #include "content/art/GemSprite.h"
+#include "content/art/GlowSprite.h"
 #include "content/art/SunburstSprite.h"
 #include "content/ui/ScreenLayouts.h"
 #include "content/ui/UiKit.h"
@@ -45,9 +46,13 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
   engine::Image& burst = kit::Icon(popup, "sunburst", kCentre, {0.0f, 250.0f}, {620.0f, 620.0f},
                                    SunburstSprite(), {1.0f, 0.78f, 0.25f, 0.55f});
   burst.gameObject().SetSiblingIndex(2);
+  kit::Icon(popup, "glow", kCentre, {0.0f, 250.0f}, {420.0f, 420.0f}, GlowSprite(),
+            {1.0f, 0.93f, 0.70f, 0.9f})
+      .gameObject()
+      .SetSiblingIndex(3);
   engine::Text& caption = kit::Label(popup, "txtReward", kCentre, {0.0f, 390.0f}, {600.0f, 60.0f},
                                      44, "REWARD", kit::kInkSoft, false);
-  caption.gameObject().SetSiblingIndex(3);
+  caption.gameObject().SetSiblingIndex(4);
 
   kit::Place(scene.TxtCheering->gameObject(), kCentre, {0.0f, 525.0f}, {720.0f, 140.0f});
   kit::StyleText(*scene.TxtCheering, 96, kit::kWhite);
@@ -55,7 +60,7 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
   // The reward: a gem and the number beside it; the coins start from the number.
   engine::Image& gem =
       kit::Icon(popup, "imgRewardGem", kCentre, {-110.0f, 250.0f}, {170.0f, 170.0f}, GemSprite());
-  gem.gameObject().SetSiblingIndex(4);
+  gem.gameObject().SetSiblingIndex(5);
   kit::Place(scene.txtRewardPerLevel->gameObject(), kCentre, {80.0f, 250.0f}, {300.0f, 170.0f});
   kit::StyleText(*scene.txtRewardPerLevel, 130, kit::kInk, false);
   scene.txtRewardPerLevel->SetAlignment(engine::TextAnchor::MiddleLeft);
