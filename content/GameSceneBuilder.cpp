@@ -3,6 +3,7 @@
 #include "content/Autoplayer.h"
 #include "content/GameUiBuilder.h"
 #include "content/KnifeBuilder.h"
+#include "content/ui/UiKit.h"
 #include "game/CameraController.h"
 #include "game/CameraFollow.h"
 #include "game/GameController.h"
@@ -30,14 +31,10 @@ namespace {
 constexpr float kKnifeStartX = 0.0f;
 constexpr float kKnifeStartY = 0.35f;
 
-glm::vec4 Rgb(int hex) {
-  return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f};
-}
-
 std::vector<std::shared_ptr<engine::Material>> FruitPalette() {
   std::vector<std::shared_ptr<engine::Material>> palette;
-  for (int hex : {0xe84a3c, 0xf39c12, 0xf1c40f, 0x7ccc3a, 0x9b59b6, 0xff6f91})
-    palette.push_back(engine::Material::Create(Rgb(hex), "fruit"));
+  for (const uint32_t hex : {0xe84a3cu, 0xf39c12u, 0xf1c40fu, 0x7ccc3au, 0x9b59b6u, 0xff6f91u})
+    palette.push_back(engine::Material::Create(kit::Rgb(hex), "fruit"));
   return palette;
 }
 
@@ -57,7 +54,7 @@ engine::Camera& BuildCameraRig(engine::Transform& knife) {
   eye->transform().SetEulerAngles({10.0f, 0.0f, 0.0f});
   auto* camera = eye->AddComponent<engine::Camera>();
   camera->SetFieldOfView(50.0f);
-  camera->SetBackgroundColor(Rgb(0x7fc8f8));
+  camera->SetBackgroundColor(kit::Rgb(0x7fc8f8));
 
   auto* controller = rig->AddComponent<CameraController>();
   controller->myCamera = engine::Ref<engine::Camera>(camera);

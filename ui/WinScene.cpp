@@ -1,6 +1,7 @@
 #include "ui/WinScene.h"
 
 #include "game/GameController.h"
+#include "meta/ChestTreasureController.h"
 #include "meta/ChestTreasureRoom.h"
 #include "meta/OneTimeOfferController.h"
 #include "meta/ShopCatalogue.h"
@@ -104,7 +105,7 @@ engine::Routine WinScene::Celebration() {
 
 void WinScene::ShowChestTreasure() {
   if (QivoBehaviour::Config().EnableChestTreasure &&
-      GameController::Instance()->ChestTreasureKeys() > 2) {
+      GameController::Instance()->ChestTreasureKeys() >= ChestTreasureController::kKeysToOpen) {
     const engine::Ref<WinScene> self(this);
     ChestTreasureRoom::Instance()->Show([self] {
       if (self) self->DecideOffers(true);

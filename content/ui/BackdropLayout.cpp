@@ -22,12 +22,6 @@ namespace Qivo::layout {
 
 namespace {
 
-glm::vec4 Rgb(uint32_t hex) {
-  return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
-          static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
-          1.0f};
-}
-
 // White at the top to a soft grey at the bottom: tinted by the backdrop's colour it becomes a
 // sky that deepens towards the ground.
 const engine::Sprite& GradientSprite() {
@@ -92,8 +86,9 @@ void BuildBackdrop(engine::Camera& camera) {
   image->SetRaycastTarget(false);
   auto* background = picture->AddComponent<BackgroundController>();
   background->imgBackground = engine::Ref<engine::Image>(image);
-  background->normalBackgrounds = {Rgb(0x7fc8f8), Rgb(0xb8a4f4), Rgb(0x86dcc4), Rgb(0xffbf98)};
-  background->fewerBackground = Rgb(0xff8f8f);
+  background->normalBackgrounds = {kit::Rgb(0x7fc8f8), kit::Rgb(0xb8a4f4), kit::Rgb(0x86dcc4),
+                                   kit::Rgb(0xffbf98)};
+  background->fewerBackground = kit::Rgb(0xff8f8f);
   image->SetColor(background->normalBackgrounds.front());
   // The backdrop is the sky now: the camera only clears depth, or it would paint over it.
   camera.SetClearFlags(engine::CameraClearFlags::Depth);
@@ -106,10 +101,10 @@ engine::ParticleSystem& BuildCelebration(engine::Camera& camera) {
   holder->transform().SetLocalPosition({0.0f, 2.4f, 8.0f});
   holder->transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
   auto* gold = holder->AddComponent<engine::ParticleSystem>();
-  SetConfetti(*gold, Rgb(0xffd23f), Rgb(0xff9f1c));
-  AddConfetti(*holder, "pink", Rgb(0xff5d8f), Rgb(0xff2e63));
-  AddConfetti(*holder, "blue", Rgb(0x3ec1ff), Rgb(0x4f6dff));
-  AddConfetti(*holder, "green", Rgb(0x5be37a), Rgb(0xb4f05a));
+  SetConfetti(*gold, kit::Rgb(0xffd23f), kit::Rgb(0xff9f1c));
+  AddConfetti(*holder, "pink", kit::Rgb(0xff5d8f), kit::Rgb(0xff2e63));
+  AddConfetti(*holder, "blue", kit::Rgb(0x3ec1ff), kit::Rgb(0x4f6dff));
+  AddConfetti(*holder, "green", kit::Rgb(0x5be37a), kit::Rgb(0xb4f05a));
   return *gold;
 }
 

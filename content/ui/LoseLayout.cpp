@@ -45,10 +45,10 @@ LoseScene& BuildLoseScreen(engine::GameObject& canvas) {
   kit::Label(overlay, "txtHint", kCentre, {0.0f, 190.0f}, {900.0f, 80.0f}, 48,
              "Give it another flip!", {1.0f, 0.86f, 0.86f, 1.0f});
 
-  kit::Place(scene.btnRetryLevel->gameObject(), kCentre, {0.0f, -60.0f}, {600.0f, 180.0f});
-  kit::StyleButton(*scene.btnRetryLevel, kit::kGreen, "\u21BB RETRY", 76);
-  kit::Place(scene.btnSkip->gameObject(), kCentre, {0.0f, -290.0f}, {560.0f, 150.0f});
-  kit::StyleButton(*scene.btnSkip, kit::kOrange, "\u25B6 SKIP LEVEL", 56);
+  kit::PlaceButton(*scene.btnRetryLevel, kCentre, {0.0f, -60.0f}, {600.0f, 180.0f}, kit::kGreen,
+                   "\u21BB RETRY", 76);
+  kit::PlaceButton(*scene.btnSkip, kCentre, {0.0f, -290.0f}, {560.0f, 150.0f}, kit::kOrange,
+                   "\u25B6 SKIP LEVEL", 56);
   return scene;
 }
 
@@ -71,10 +71,10 @@ SecondChancesScene& BuildSecondChance(engine::GameObject& canvas) {
       .gameObject()
       .SetSiblingIndex(scene.imgCountdown->gameObject().siblingIndex() + 1);
 
-  kit::Place(scene.btnWatchRewardVideo->gameObject(), kCentre, {0.0f, -170.0f}, {620.0f, 170.0f});
-  kit::StyleButton(*scene.btnWatchRewardVideo, kit::kOrange, "\u25B6 CONTINUE", 64);
-  kit::Place(scene.btnNothanks->gameObject(), kCentre, {0.0f, -360.0f}, {420.0f, 110.0f});
-  kit::StyleButton(*scene.btnNothanks, kit::kInkSoft, "NO THANKS", 44);
+  kit::PlaceButton(*scene.btnWatchRewardVideo, kCentre, {0.0f, -170.0f}, {620.0f, 170.0f},
+                   kit::kOrange, "\u25B6 CONTINUE", 64);
+  kit::PlaceButton(*scene.btnNothanks, kCentre, {0.0f, -360.0f}, {420.0f, 110.0f}, kit::kInkSoft,
+                   "NO THANKS", 44);
   return scene;
 }
 

@@ -62,8 +62,8 @@ NoAdsPanel& BuildNoVideoNotice(engine::GameObject& canvas) {
       card.gameObject(), "txtMessage", kCentre, {0.0f, 40.0f}, {680.0f, 160.0f}, 48,
       "There is no video to watch right now. Please try again in a moment.", kit::kInkSoft, false);
   message.SetResizeTextForBestFit(false);
-  kit::Place(panel.btnClose->gameObject(), kCentre, {0.0f, -190.0f}, {380.0f, 140.0f});
-  kit::StyleButton(*panel.btnClose, kit::kBlue, "OK", 64);
+  kit::PlaceButton(*panel.btnClose, kCentre, {0.0f, -190.0f}, {380.0f, 140.0f}, kit::kBlue, "OK",
+                   64);
   return panel;
 }
 
@@ -77,10 +77,9 @@ PopupController& BuildMessagePopup(engine::GameObject& canvas) {
   kit::StyleText(*popup.txtContent, 46, kit::kInkSoft, false);
   popup.txtContent->SetResizeTextForBestFit(false);
   kit::Place(*popup.btnPanel, kCentre, {0.0f, -200.0f}, {760.0f, 140.0f});
-  kit::Place(popup.btnYes->gameObject(), kCentre, {-190.0f, 0.0f}, {340.0f, 130.0f});
-  kit::StyleButton(*popup.btnYes, kit::kGreen, "YES", 56);
-  kit::Place(popup.btnNo->gameObject(), kCentre, {190.0f, 0.0f}, {340.0f, 130.0f});
-  kit::StyleButton(*popup.btnNo, kit::kRed, "NO", 56);
+  kit::PlaceButton(*popup.btnYes, kCentre, {-190.0f, 0.0f}, {340.0f, 130.0f}, kit::kGreen, "YES",
+                   56);
+  kit::PlaceButton(*popup.btnNo, kCentre, {190.0f, 0.0f}, {340.0f, 130.0f}, kit::kRed, "NO", 56);
   CloseButton(*popup.btnClose);
   return popup;
 }
@@ -89,10 +88,10 @@ RatePopup& BuildRatePopup(engine::GameObject& canvas) {
   RatePopup& rate = RatePopup::Build(canvas, "RatePopup");
   engine::GameObject& dialog = StyleDialog(*rate.PopupAnim, {860.0f, 640.0f});
   DialogTitle(dialog, 190.0f, "ENJOYING THE GAME?");
-  kit::Place(rate.BtnSmile->gameObject(), kCentre, {-170.0f, -70.0f}, {250.0f, 250.0f});
-  kit::StyleButton(*rate.BtnSmile, kit::kGreen, "\u263A", 170);
-  kit::Place(rate.BtnSad->gameObject(), kCentre, {170.0f, -70.0f}, {250.0f, 250.0f});
-  kit::StyleButton(*rate.BtnSad, kit::kInkSoft, "\u2639", 170);
+  kit::PlaceButton(*rate.BtnSmile, kCentre, {-170.0f, -70.0f}, {250.0f, 250.0f}, kit::kGreen,
+                   "\u263A", 170);
+  kit::PlaceButton(*rate.BtnSad, kCentre, {170.0f, -70.0f}, {250.0f, 250.0f}, kit::kInkSoft,
+                   "\u2639", 170);
   CloseButton(*rate.BtnClose);
   return rate;
 }
@@ -114,8 +113,8 @@ FeedbackPopupManager& BuildFeedbackPopup(engine::GameObject& canvas) {
   typed.SetColor(kit::kInk);
   typed.SetAlignment(engine::TextAnchor::UpperLeft);
 
-  kit::Place(form.BtnSend->gameObject(), kCentre, {180.0f, -270.0f}, {320.0f, 130.0f});
-  kit::StyleButton(*form.BtnSend, kit::kGreen, "", 56);
+  kit::PlaceButton(*form.BtnSend, kCentre, {180.0f, -270.0f}, {320.0f, 130.0f}, kit::kGreen, "",
+                   56);
   engine::GameObject& sendLabel = *form.TxtSend;
   kit::Fill(sendLabel);
   kit::StyleText(*sendLabel.GetComponent<engine::Text>(), 56, kit::kWhite);
@@ -125,8 +124,8 @@ FeedbackPopupManager& BuildFeedbackPopup(engine::GameObject& canvas) {
   engine::Image& ring = *spinner.GetComponent<engine::Image>();
   ring.SetSprite(RingSprite());
   ring.SetRaycastTarget(false);
-  kit::Place(form.BtnCancel->gameObject(), kCentre, {-180.0f, -270.0f}, {320.0f, 130.0f});
-  kit::StyleButton(*form.BtnCancel, kit::kInkSoft, "CANCEL", 50);
+  kit::PlaceButton(*form.BtnCancel, kCentre, {-180.0f, -270.0f}, {320.0f, 130.0f}, kit::kInkSoft,
+                   "CANCEL", 50);
   return form;
 }
 

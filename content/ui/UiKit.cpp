@@ -21,6 +21,12 @@ void AddShadow(engine::GameObject& object, glm::vec4 colour, glm::vec2 distance)
 
 }  // namespace
 
+glm::vec4 Rgb(uint32_t hex) {
+  return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+          static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
+          1.0f};
+}
+
 glm::vec4 Darker(glm::vec4 colour, float amount) {
   return {colour.x * (1.0f - amount), colour.y * (1.0f - amount), colour.z * (1.0f - amount),
           colour.w};
@@ -114,6 +120,14 @@ engine::Text* StyleButton(engine::Button& button, glm::vec4 colour, const std::s
   StyleText(*label, fontSize, kWhite);
   label->SetText(caption);
   return label;
+}
+
+engine::Text* PlaceButton(engine::Button& button, glm::vec2 anchor, glm::vec2 position,
+                          glm::vec2 size, glm::vec4 colour, const std::string& caption,
+                          int fontSize) {
+  // The corner radius comes from the size, so the button is placed first.
+  Place(button.gameObject(), anchor, position, size);
+  return StyleButton(button, colour, caption, fontSize);
 }
 
 engine::Button& PillButton(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,

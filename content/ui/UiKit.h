@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -38,6 +39,9 @@ inline constexpr glm::vec4 kBlue{0.22f, 0.60f, 0.98f, 1.0f};        // neutral a
 inline constexpr glm::vec4 kGlass{0.10f, 0.06f, 0.22f, 0.45f};      // pills over the level
 inline constexpr glm::vec4 kDim{0.06f, 0.03f, 0.14f, 0.62f};        // behind popups
 inline constexpr glm::vec4 kTrack{0.86f, 0.82f, 0.92f, 1.0f};       // empty bars
+
+// An opaque colour from 0xRRGGBB.
+glm::vec4 Rgb(uint32_t hex);
 
 // A colour a little darker (the lip under a button, a bar's border).
 glm::vec4 Darker(glm::vec4 colour, float amount = 0.28f);
@@ -75,6 +79,10 @@ engine::Image& Dim(engine::GameObject& parent, const std::string& name = "dim",
 // Gives an existing button (with an image on its object) the pill look: its colour, a darker
 // lip, and a caption child "Text" (made when missing). An empty caption leaves the label out.
 engine::Text* StyleButton(engine::Button& button, glm::vec4 colour, const std::string& caption,
+                          int fontSize = 56);
+// Places an existing button as Place does, then gives it the pill look (StyleButton).
+engine::Text* PlaceButton(engine::Button& button, glm::vec2 anchor, glm::vec2 position,
+                          glm::vec2 size, glm::vec4 colour, const std::string& caption,
                           int fontSize = 56);
 // A new pill button under `parent`.
 engine::Button& PillButton(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,

@@ -90,8 +90,8 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
   kit::StyleText(*scene.txtRewardMultiply, 76, kit::kWhite);
   scene.txtRewardMultiply->SetAlignment(engine::TextAnchor::MiddleLeft);
 
-  kit::Place(scene.btnNextLevel->gameObject(), kCentre, {0.0f, -420.0f}, {480.0f, 150.0f});
-  kit::StyleButton(*scene.btnNextLevel, kit::kGreen, "NEXT", 64);
+  kit::PlaceButton(*scene.btnNextLevel, kCentre, {0.0f, -420.0f}, {480.0f, 150.0f}, kit::kGreen,
+                   "NEXT", 64);
 
   MoneyRunningAnimation& flight = *scene.moneyRunAnim;
   flight.MoneyRunEndPos = engine::Ref<engine::GameObject>(hud.gemIcon);

@@ -121,16 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Icons, ArtSpritesTest, ::testing::ValuesIn(kArt), CaseN
 // A size below one pixel is a caller's mistake: it asserts, and with asserts compiled out the
 // drawing gives back no pixels instead of a buffer sized by a negative number.
 class ArtSpritesDeathTest : public ::testing::TestWithParam<ArtCase> {
- protected:
-  // Re-running the test binary for each death keeps it safe whatever threads earlier tests left.
-  void SetUp() override {
-    previousStyle_ = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override { GTEST_FLAG_SET(death_test_style, previousStyle_); }
-
  private:
-  std::string previousStyle_;
+  test::ThreadsafeDeathTests style_;
 };
 
 TEST_P(ArtSpritesDeathTest, RefusesSizesBelowOnePixel) {

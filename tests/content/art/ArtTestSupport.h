@@ -4,9 +4,11 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,21 @@ class IconPixels {
  private:
   std::vector<uint8_t> rgba_;
   int size_;
+};
+
+// Death tests re-run the test binary for each death while this lives, which keeps them safe
+// whatever threads earlier tests left; the style before is put back after.
+class ThreadsafeDeathTests {
+ public:
+  ThreadsafeDeathTests() : previous_(GTEST_FLAG_GET(death_test_style)) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+  ~ThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, previous_); }
+  ThreadsafeDeathTests(const ThreadsafeDeathTests&) = delete;
+  ThreadsafeDeathTests& operator=(const ThreadsafeDeathTests&) = delete;
+
+ private:
+  std::string previous_;
 };
 
 }  // namespace test

@@ -53,15 +53,8 @@ TEST(RingSpriteTest, TheSharedRingIsTheCountdownsBand) {
 }
 
 class RingSpriteDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previousStyle_ = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-  void TearDown() override { GTEST_FLAG_SET(death_test_style, previousStyle_); }
-
  private:
-  std::string previousStyle_;
+  test::ThreadsafeDeathTests style_;
 };
 
 // A band of no width or wider than the radius is a caller's mistake; with asserts compiled out
