@@ -5,43 +5,60 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <memory>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine::trace {
 
 namespace {
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-std::unique_ptr<std::FILE, FileCloser>& File() {
-  static std::unique_ptr<std::FILE, FileCloser> file;
-  return file;
-}
+// A plain descriptor, not a stdio stream: each line goes out in one write, so a run that dies
+// (a crash, a kill -9) leaves a trace that ends with its last whole event, never a cut line.
+int fd = -1;
 bool emitting = false;
+// A full disk makes every later line fail too; it is said once, not once per event.
+bool writeFailed = false;
+
+// Writes the whole buffer, going on after a signal or a short write.
+bool WriteAll(int file, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(file, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
 }  // namespace
 
 bool Open(const std::string& path) {
-  File().reset(std::fopen(path.c_str(), "w"));
-  if (!File()) {
+  Close();
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
     LogError("Trace", "cannot write the trace file " + path);
     return false;
   }
+  writeFailed = false;
   return true;
 }
 
 void Close() {
-  File().reset();
+  if (fd >= 0) ::close(fd);
+  fd = -1;
 }
 
 bool IsOpen() {
-  return File() != nullptr;
+  return fd >= 0;
 }
 
 void Emit(std::string_view ev, std::initializer_list<Field> fields) {
   // A log line written while emitting (a bad raw value) must not recurse into the trace.
-  if (!File() || emitting) return;
+  if (fd < 0 || emitting) return;
   emitting = true;
   nlohmann::ordered_json line;
   double t = 0.0;
@@ -66,9 +83,14 @@ void Emit(std::string_view ev, std::initializer_list<Field> fields) {
         },
         field.value);
   }
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::fwrite(text.data(), 1, text.size(), File().get());
-  std::fputc('\n', File().get());
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  // Straight to the kernel: once write returns, the line outlives the process.
+  if (!WriteAll(fd, text.data(), text.size()) && !writeFailed) {
+    writeFailed = true;
+    LogError("Trace", std::string("cannot write to the trace file: ") + std::strerror(errno) +
+                          "; later events may be missing from it");
+  }
   emitting = false;
 }
 

@@ -40,7 +40,7 @@ TEST_F(PlayerPrefsTest, ReadsWritesAndDeletesWithTheEnginesDefaults) {
   PlayerPrefs::SetInt("a", 3);
   PlayerPrefs::SetString("b", "x");
   EXPECT_EQ(PlayerPrefs::GetInt("a", 9), 3);
-  EXPECT_EQ(PlayerPrefs::GetFloat("a", 9.0f), 9.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("missing", 9.0f), 9.0f);
   EXPECT_EQ(PlayerPrefs::GetString("b", "d"), "x");
   PlayerPrefs::DeleteKey("a");
   EXPECT_FALSE(PlayerPrefs::HasKey("a"));

@@ -1,6 +1,7 @@
 // What the store does with a file it cannot use: a broken one is moved aside and replaced, a
 // locked one is left alone, and a folder it cannot write to leaves it running in memory.
 
+#include "ChildProcess.h"
 #include "RawDatabase.h"
 #include "TempFolder.h"
 #include "support/LogCapture.h"
@@ -13,7 +14,6 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -80,10 +80,6 @@ void SomeOtherDatabase(const std::filesystem::path& file) {
   ASSERT_EQ(db.Exec("CREATE TABLE scores(name TEXT, points INTEGER)"), SQLITE_OK);
 }
 
-void FolderInTheWay(const std::filesystem::path& file) {
-  std::filesystem::create_directories(file / "inside");
-}
-
 class PreferenceStoreBroken : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(PreferenceStoreBroken, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
@@ -123,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreBroken,
                          ::testing::Values(BrokenCase{"GarbageBytes", GarbageBytes},
                                            BrokenCase{"DamagedPages", DamagedPages},
                                            BrokenCase{"WrongColumns", WrongColumns},
-                                           BrokenCase{"SomeOtherDatabase", SomeOtherDatabase},
-                                           BrokenCase{"FolderInTheWay", FolderInTheWay}),
+                                           BrokenCase{"SomeOtherDatabase", SomeOtherDatabase}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStoreBrokenLog, TheWarningNamesBothPathsAndTheLogMovesAlong) {
@@ -162,35 +157,34 @@ TEST(PreferenceStoreBrokenLog, AHealthyStoreHeldByAnotherWriterIsLeftAlone) {
   EXPECT_EQ(store.GetInt("kept"), 9) << "a locked store must not be moved aside";
 }
 
+TEST(PreferenceStoreBrokenLog, AnEmptyFileStartsAFreshStoreWithOneWarning) {
+  test::TempFolder folder;
+  const auto file = folder.Write(PreferenceStore::FileIn(folder.path()).filename().string(), "");
+  {
+    test::LogCapture log;
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.inMemory());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].severity, engine::LogSeverity::Warning);
+    EXPECT_TRUE(log.Contains(file.string()) && log.Contains("0 bytes")) << log.lines[0].line;
+    store.SetInt("fresh", 1);
+  }
+  test::LogCapture log;
+  PreferenceStore reopened(file);
+  EXPECT_TRUE(log.lines.empty()) << "a store with its table is not empty any more";
+  EXPECT_EQ(reopened.GetInt("fresh"), 1);
+}
+
 // ---- Unusable folders --------------------------------------------------------------------
 
 // Runs `body` in a child process without root's right to write anywhere, so a read-only
 // folder really is read-only; returns the child's complaint, or "" when all went well.
 std::string RunUnprivileged(const std::function<std::string()>& body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string result;
+  return test::RunInChild([&]() -> std::string {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-      result = "cannot drop root";
-    else
-      result = body();
-    const ssize_t written = ::write(fds[1], result.data(), result.size());
-    (void)written;
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string result;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-    result.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child crashed";
-  return result;
+      return "cannot drop root";
+    return body();
+  });
 }
 
 // What must hold for a store that could not get a file: it runs in memory and says so once.
@@ -221,6 +215,16 @@ TEST(PreferenceStoreUnusable, AReadOnlyFolderFallsBackToMemory) {
   const auto file = PreferenceStore::FileIn(locked);
   EXPECT_EQ(RunUnprivileged([&] { return CheckFallsBackToMemory(file); }), "");
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(PreferenceStoreUnusable, AFolderWhereTheFileShouldBeIsLeftAloneAndTheStoreRunsInMemory) {
+  test::TempFolder folder;
+  const auto file = PreferenceStore::FileIn(folder.path());
+  std::filesystem::create_directories(file / "inside");
+  EXPECT_EQ(CheckFallsBackToMemory(file), "");
+  EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path(), file) << "nothing is moved aside or created beside it";
 }
 
 TEST(PreferenceStoreUnusable, AFileWhereTheFolderShouldBeFallsBackToMemory) {

@@ -19,14 +19,18 @@ class RawDatabase {
   RawDatabase(const RawDatabase&) = delete;
   RawDatabase& operator=(const RawDatabase&) = delete;
   int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-  std::string QuickCheck() {
-    sqlite3_stmt* check = nullptr;
-    std::string verdict = "(no answer)";
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    sqlite3_finalize(check);
-    return verdict;
+  std::string QuickCheck() { return Text("PRAGMA quick_check"); }
+  // The first column of the first row as text ("(null)" for NULL), or "(no row)".
+  std::string Text(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string text = "(no row)";
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      text = value ? value : "(null)";
+    }
+    sqlite3_finalize(statement);
+    return text;
   }
 
  private:
