@@ -67,7 +67,7 @@ namespace test {
 // The publisher services keep their start-up state in statics: a test that starts the game's
 // services (a fixture below, or a whole game run) starts them afresh and leaves them so.
 inline void ResetPublisherServices() {
-  Qivo::QivoABTest::IsInitialized = false;
+  Qivo::QivoABTest::ResetForTesting();
   Qivo::TenjinWrapper::ResetForTesting();
   Qivo::QivoAnalytics::ResetForTesting();
   Qivo::QivoAds::ResetForTesting();
