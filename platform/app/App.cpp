@@ -173,9 +173,6 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (!trace::Open(options.tracePath)) return kExitBadArguments;
   }
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
   const std::filesystem::path dataFolder = DataFolder::Resolve(kAppName, options.dataDir);
   LogInfo("App",
           fmt::format("knife {} starting: {}, {}x{}, seed {}, data folder {}", KnifeVersion(),
@@ -208,6 +205,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     };
     return hooks.checkLevels(options, makeRun);
   }
+
+  // From here on a stop signal ends the run between frames, so ApplicationQuit still runs. The
+  // level checker above keeps the default: it holds nothing of the player's and stops at once.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
 
   // The window (and its GL context) outlives the world: components may free GPU resources as
   // they are destroyed.

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -62,8 +63,8 @@ TEST_F(KnifeLimitsTest, AStopSignalEndsARunWhoseStoredLevelIsFarPastTheLastTempl
                                         "--pref", "GAME_LEVEL=int:2147483647"},
                                        dir / "stdout", dir / "stderr");
     ASSERT_GT(pid, 0);
-    // The start-up line comes after the handlers are in place; the first frames follow.
-    ASSERT_TRUE(StderrShows("starting", 10.0)) << Stderr();
+    // The level loads in the first frame, with the handlers in place; then it runs on.
+    ASSERT_TRUE(StderrShows("LOAD LEVEL:", 10.0)) << Stderr();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(pid, signal);
     EXPECT_EQ(test::WaitForKnife(pid, 10.0), 0) << Stderr();
@@ -72,6 +73,33 @@ TEST_F(KnifeLimitsTest, AStopSignalEndsARunWhoseStoredLevelIsFarPastTheLastTempl
     EXPECT_EQ(Count(err, "LOAD LEVEL:"), 1) << "one load, one line";
     EXPECT_NE(err.find("LOAD LEVEL:2147483647 DIFFICULTY: 0"), std::string::npos) << err;
   }
+}
+
+// The level checker runs for as long as the levels take; nothing of the player's is at stake,
+// so a stop signal ends it at once.
+TEST_F(KnifeLimitsTest, AStopSignalEndsTheLevelCheckerAtOnce) {
+  // Ten times the shipped levels, so the check runs for many seconds.
+  const fs::path assets = dir / "assets";
+  fs::copy(KNIFE_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+  for (int n = 30; n < 300; ++n) {
+    fs::copy_file(assets / "Levels" / (std::to_string(n % 30) + ".json"),
+                  assets / "Levels" / (std::to_string(n) + ".json"));
+    fs::copy_file(assets / "Levels" / "solutions" / (std::to_string(n % 30) + ".txt"),
+                  assets / "Levels" / "solutions" / (std::to_string(n) + ".txt"));
+  }
+  const pid_t pid = test::SpawnKnife({"--check-levels", "--assets", assets.string()},
+                                     dir / "stdout", dir / "stderr");
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadWholeFile(dir / "stdout").find("level 1:") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGTERM);
+  const std::optional<int> status = test::WaitForStatus(pid, 3.0);
+  ASSERT_TRUE(status) << "the checker went on after SIGTERM";
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << *status;
+  EXPECT_EQ(ReadWholeFile(dir / "stdout").find("level 299:"), std::string::npos)
+      << "it was stopped before the end";
 }
 
 TEST_F(KnifeLimitsTest, ATracePathThatCannotBeWrittenIsRefusedLikeABadFlag) {

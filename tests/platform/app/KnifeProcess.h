@@ -71,6 +71,23 @@ inline pid_t SpawnKnife(const std::vector<std::string>& args, const std::filesys
   return pid;
 }
 
+// Waits up to `timeoutSeconds` for a started knife and returns its wait status; one still
+// running then is killed, and the result is nullopt.
+inline std::optional<int> WaitForStatus(pid_t pid, double timeoutSeconds) {
+  int status = 0;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status;
+}
+
 // Waits for a started knife: its exit code, or -1 after a test failure when it did not exit
 // normally. With `timeoutSeconds`, one still running then is killed and counts as a failure.
 inline int WaitForKnife(pid_t pid, std::optional<double> timeoutSeconds = std::nullopt) {
@@ -78,18 +95,11 @@ inline int WaitForKnife(pid_t pid, std::optional<double> timeoutSeconds = std::n
   int status = 0;
   if (!timeoutSeconds) {
     waitpid(pid, &status, 0);
+  } else if (const std::optional<int> ended = WaitForStatus(pid, *timeoutSeconds)) {
+    status = *ended;
   } else {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(*timeoutSeconds);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "knife was still running after " << *timeoutSeconds << " s";
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ADD_FAILURE() << "knife was still running after " << *timeoutSeconds << " s";
+    return -1;
   }
   if (!WIFEXITED(status)) {
     ADD_FAILURE() << "knife did not exit normally (status " << status << ")";
