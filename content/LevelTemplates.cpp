@@ -13,8 +13,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
 
+#include <charconv>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace Qivo {
 
@@ -65,10 +67,29 @@ void LevelTemplates::Install() {
     levels::ComponentRegistry& registry = levels::ComponentRegistry::Default();
     if (!registry.Contains("LevelMission")) RegisterGameComponents(registry);
     LevelController::SetDefaultTemplateSource(
-        [](int levelId) { return Loader().LoadLevel(levelId); });
+        [](int levelId) { return Loader().LoadLevel(levelId); }, &LevelTemplates::Numbers);
     return true;
   }();
   (void)installed;
+}
+
+std::vector<int> LevelTemplates::Numbers() {
+  std::vector<int> numbers;
+  std::error_code error;
+  const std::filesystem::path folder = engine::Resources::Root() / "Levels";
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    // "Levels/<n>" names the file n, n.json, n.txt...: the name up to its first dot.
+    const std::string name = it->path().filename().string();
+    const std::string stem = name.substr(0, name.find('.'));
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), n);
+    if (ec != std::errc() || ptr != stem.data() + stem.size() || n < 0) continue;
+    // Leading zeros or a sign would name another resource than "Levels/<n>".
+    if (std::to_string(n) != stem) continue;
+    if (engine::Resources::Exists("Levels/" + stem)) numbers.push_back(n);
+  }
+  return numbers;
 }
 
 std::string LevelTemplates::Problems(int level) {

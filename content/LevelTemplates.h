@@ -4,6 +4,7 @@
 // format and makes the packaged templates the level controller's source.
 
 #include <string>
+#include <vector>
 
 namespace Qivo::levels {
 class ComponentRegistry;
@@ -16,6 +17,8 @@ struct LevelTemplates {
   static void Install();
   // The game's own component types: LevelMission and the level pieces.
   static void RegisterGameComponents(levels::ComponentRegistry& registry);
+  // The level numbers that have a file under the assets folder's "Levels/", in no order.
+  static std::vector<int> Numbers();
   // Every error of template `level`, one per line; empty when it loads (or does not exist).
   static std::string Problems(int level);
 };

@@ -4,6 +4,7 @@
 #include "game/LevelController.h"
 #include "game/PlayerController.h"
 #include "meta/ChestTreasureController.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Trace.h"
 #include "platform/io/PlayerPrefs.h"
 #include "services/QivoABTest.h"
@@ -177,10 +178,11 @@ void GameController::ReplayLevelWithAds() {
 }
 
 void GameController::NextLevel() {
-  SetLevel(Level() + 1);
-  SetTrackLevelShowUnlockShopItem(TrackLevelShowUnlockShopItem() + 1);
-  SetTrackLevelShowOneTimeOffer(TrackLevelShowOneTimeOffer() + 1);
-  SetGem(Gem() + score_);
+  // Stored values may sit at INT_MAX: they stay there rather than wrap.
+  SetLevel(engine::SaturatingAdd(Level(), 1));
+  SetTrackLevelShowUnlockShopItem(engine::SaturatingAdd(TrackLevelShowUnlockShopItem(), 1));
+  SetTrackLevelShowOneTimeOffer(engine::SaturatingAdd(TrackLevelShowOneTimeOffer(), 1));
+  SetGem(engine::SaturatingAdd(Gem(), score_));
   SetScore(0);
   if (LevelController) LevelController->LoadLevel(Level());
   if (PlayerController) PlayerController->Reset();

@@ -5,6 +5,7 @@
 #include "game/SoundController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "services/QivoSauce.h"
@@ -27,7 +28,7 @@ void GemController::Collect() {
   if (SoundController* sound = SoundController::Instance())
     sound->PlaySound("coin_reward", false, 1.0f, 0.05f);
   GameController* game = GameController::Instance();
-  game->SetGem(game->Gem() + 1);
+  game->SetGem(engine::SaturatingAdd(game->Gem(), 1));
   if (GameScene* scene = GameScene::Instance()) scene->ShakeGem();
   QivoSauce::PlayHaptic(engine::HapticTypes::MediumImpact);
   if (collectParticle) {

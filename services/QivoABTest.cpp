@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -33,6 +34,13 @@ std::string_view TrimNumberSpace(std::string_view text) {
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// The out-of-range "delay_next" text last warned about: the value is read on every screen that
+// shows a continue button, and one warning a run says it.
+std::string& WarnedDelayText() {
+  static std::string text;
+  return text;
 }
 
 // Asks the service; a service that fails counts as having no value.
@@ -111,13 +119,25 @@ std::string QivoABTest::InterstitialAdsDisplayConditions() {
 float QivoABTest::DelayShowButtonContinue() {
   // fmt's shortest form writes 2 as "2" and 1.5 as "1.5", as the classic format does.
   float value = _delayShowButtonContinueDefault;
-  if (!TryParseFloat(RemoteText(kDelayNextKey, fmt::format("{}", _delayShowButtonContinueDefault)),
-                     value))
-    return _delayShowButtonContinueDefault;
-  return value;
+  const std::string text =
+      RemoteText(kDelayNextKey, fmt::format("{}", _delayShowButtonContinueDefault));
+  if (!TryParseFloat(text, value)) return _delayShowButtonContinueDefault;
+  const float held = std::clamp(value, 0.0f, kMaxDelayShowButtonContinue);
+  if (held != value && WarnedDelayText() != text) {
+    WarnedDelayText() = text;
+    QivoLog::LogW(kTag, fmt::format("Remote value {} of \"{}\" is out of range (0-{} s): using {}",
+                                    kDelayNextKey, text, kMaxDelayShowButtonContinue, held));
+  }
+  return held;
+}
+
+void QivoABTest::ResetForTesting() {
+  IsInitialized = false;
+  WarnedDelayText().clear();
 }
 
 void QivoABTest::InitABTest() {
+  WarnedDelayText().clear();
   QivoLog::Log(kTag, "Initializing A/B test default values");
   QivoBehaviour::InvokeRoutine(WaitForRemoteConfig());
 }

@@ -40,11 +40,16 @@ class QivoABTest : public engine::Component {
   static int InterstitialAfterLevel();
   // "first;between;games" seconds and games for the interstitial pacing; not parsed here.
   static std::string InterstitialAdsDisplayConditions();
-  // Seconds before the continue / next buttons appear.
+  // Seconds before the continue / next buttons appear, held to 0 to kMaxDelayShowButtonContinue:
+  // a remote "1e30" or "3600" would keep the button away for good. A value out of range costs
+  // one warning per run, however often it is read.
   static float DelayShowButtonContinue();
+  static constexpr float kMaxDelayShowButtonContinue = 10.0f;
 
   // Logs, then starts the readiness routine on the service object. Called once at start-up.
   static void InitABTest();
+  // IsInitialized false and the warnings of the run forgotten, as at a fresh start.
+  static void ResetForTesting();
 
   // The number rules above. False (and `out` untouched) when the text is not such a number.
   static bool TryParseInt(std::string_view text, int& out);

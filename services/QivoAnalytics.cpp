@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/GameAnalyticsObject.h"
@@ -107,7 +108,8 @@ void QivoAnalytics::TrackCustomEvent(const std::string& eventName) {
 
 void QivoAnalytics::OnGameStarted(int levelNumber) {
   SetHasGameStarted(true);
-  engine::PlayerPrefs::SetInt(kGameCountKey, engine::PlayerPrefs::GetInt(kGameCountKey, 0) + 1);
+  engine::PlayerPrefs::SetInt(
+      kGameCountKey, engine::SaturatingAdd(engine::PlayerPrefs::GetInt(kGameCountKey, 0), 1));
   engine::GameAnalytics::NewProgressionEvent(
       engine::ProgressionStatus::Start, engine::Application::version(), LevelText(levelNumber));
 }

@@ -1,6 +1,7 @@
 #include "ui/GameProgress.h"
 
 #include "game/GameController.h"
+#include "platform/core/Saturating.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -33,7 +34,8 @@ void GameProgress::SetBotGameProgress(float progress, float max) {
 void GameProgress::SetProgress(engine::Slider* slider, float progress, float max) {
   Show();
   if (txtCurrentLevel)
-    txtCurrentLevel->SetText(std::to_string(GameController::Instance()->Level() + 1));
+    txtCurrentLevel->SetText(
+        std::to_string(engine::SaturatingAdd(GameController::Instance()->Level(), 1)));
   if (!slider) return;
   slider->SetMinValue(0.0f);
   slider->SetMaxValue(max);

@@ -3,6 +3,7 @@
 #include "game/GameController.h"
 #include "game/SoundController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/render/Animator.h"
 #include "platform/routine/RoutineWaits.h"
 #include "platform/tween/Tweens.h"
@@ -104,7 +105,8 @@ void GameScene::HandleOnButton_MiniGameClick() {
 }
 
 void GameScene::SetLevel(int currentLevel) {
-  if (txtLevel) txtLevel->SetText("LEVEL " + std::to_string(currentLevel + 1));
+  if (txtLevel)
+    txtLevel->SetText("LEVEL " + std::to_string(engine::SaturatingAdd(currentLevel, 1)));
 }
 
 void GameScene::SetBestScore(int bestScore) {

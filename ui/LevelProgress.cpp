@@ -1,6 +1,7 @@
 #include "ui/LevelProgress.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/ui/Text.h"
 
 #include <glm/vec3.hpp>
@@ -31,7 +32,8 @@ void LevelProgress::Show(int levelId) {
   const int p = levelId % n;
   for (int i = 0; i < n; ++i) {
     const LevelItem& item = items[static_cast<size_t>(i)];
-    if (item.TextLevel) item.TextLevel->SetText(std::to_string(levelId - p + i + 1));
+    if (item.TextLevel)
+      item.TextLevel->SetText(std::to_string(engine::SaturatingAdd(levelId - p, i + 1)));
     SetShown(item.IconPassed, i < p);
     SetShown(item.IconPlaying, i == p);
     if (item.Item) item.Item->transform().SetLocalScale(glm::vec3(i == p ? kPlayingScale : 1.0f));

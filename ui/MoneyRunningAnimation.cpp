@@ -4,6 +4,7 @@
 #include "game/SoundController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturating.h"
 #include "platform/input/ObjectPool.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -70,17 +71,18 @@ engine::Routine MoneyRunningAnimation::PlayRoutine(engine::Ref<MoneyRunningAnima
   const engine::Ref<engine::Text> text = self ? self->txtMoney : engine::Ref<engine::Text>();
   const int balance = GameController::Instance()->Gem();
   ShowMoney(text, balance);
-  engine::Tweens::Virtual(static_cast<float>(balance), static_cast<float>(balance + money),
+  engine::Tweens::Virtual(static_cast<float>(balance),
+                          static_cast<float>(engine::SaturatingAdd(balance, money)),
                           kCounterSeconds,
                           [text](float value) {
                             // int conversion truncates toward zero, as the counter must.
-                            ShowMoney(text, static_cast<int>(value));
+                            ShowMoney(text, engine::SaturatingInt(value));
                           })
       .OnComplete([text, money, fakeAddMoney, callback = std::move(finishCallback)] {
         GameController* game = GameController::Instance();
         // Read again: another run may have paid in the meantime.
-        ShowMoney(text, game->Gem() + money);
-        if (!fakeAddMoney) game->SetGem(game->Gem() + money);
+        ShowMoney(text, engine::SaturatingAdd(game->Gem(), money));
+        if (!fakeAddMoney) game->SetGem(engine::SaturatingAdd(game->Gem(), money));
         if (callback) callback();
       });
 }

@@ -3,6 +3,7 @@
 #include "game/GameController.h"
 #include "game/SoundController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Saturating.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/LevelProgress.h"
@@ -61,7 +62,7 @@ void StartScene::ShowLevelProgress(bool shouldShow, int levelId) {
   }
   if (txtLevel) {
     txtLevel->gameObject().SetActive(shouldShow);
-    txtLevel->SetText("LEVEL " + std::to_string(levelId + 1));
+    txtLevel->SetText("LEVEL " + std::to_string(engine::SaturatingAdd(levelId, 1)));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/World.h"
 #include "platform/io/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
@@ -163,7 +164,8 @@ void WinScene::ShowGiftProgress(std::function<void()> then) {
   }
   // Single precision, and the start is not clamped: the bar the player has seen fill so far.
   const float from = static_cast<float>(t) / static_cast<float>(levels);
-  const float to = std::min(static_cast<float>(t + 1) / static_cast<float>(levels), 1.0f);
+  const float to =
+      std::min(static_cast<float>(engine::SaturatingAdd(t, 1)) / static_cast<float>(levels), 1.0f);
   const engine::Ref<WinScene> self(this);
   auto show = [self](float value) {
     if (!self) return;
@@ -270,7 +272,7 @@ void WinScene::Leave(int money, bool fakeAddMoney, int coins) {
     engine::LogWarning(kTag, "no moneyRunAnim: the reward is paid without the coin flight");
     if (!fakeAddMoney) {
       GameController* game = GameController::Instance();
-      game->SetGem(game->Gem() + money);
+      game->SetGem(engine::SaturatingAdd(game->Gem(), money));
     }
   }
   const engine::Ref<WinScene> self(this);

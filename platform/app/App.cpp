@@ -23,12 +23,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -42,6 +45,15 @@ constexpr double kHeadlessFrame = GameRun::kHeadlessFrame;
 volatile std::sig_atomic_t stopSignalled = 0;
 void OnStopSignal(int) {
   stopSignalled = 1;
+}
+
+// Why `path` cannot be opened for writing, or an empty string. Appending leaves a file that is
+// there as it is; the trace truncates it when it opens.
+std::string CannotWrite(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (!file) return fmt::format("cannot write \"{}\": {}", path, std::strerror(errno));
+  std::fclose(file);
+  return {};
 }
 
 // Closes the trace on every way out of RunApp.
@@ -150,12 +162,16 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     }
   }
 
-  // The trace opens before anything can log, so it holds every line of the run.
+  // The trace opens before anything can log, so it holds every line of the run. A path that
+  // cannot be written is a bad flag, refused in the flags' own one line.
   TraceSession traceSession;
-  if (!options.tracePath.empty() && !trace::Open(options.tracePath)) return kExitBadArguments;
-
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
+  if (!options.tracePath.empty()) {
+    if (std::string why = CannotWrite(options.tracePath); !why.empty()) {
+      std::fprintf(stderr, "%s\n", FlagProblemLine("--trace: " + why).c_str());
+      return kExitBadArguments;
+    }
+    if (!trace::Open(options.tracePath)) return kExitBadArguments;
+  }
 
   const std::filesystem::path dataFolder = DataFolder::Resolve(kAppName, options.dataDir);
   LogInfo("App",
@@ -189,6 +205,11 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     };
     return hooks.checkLevels(options, makeRun);
   }
+
+  // From here on a stop signal ends the run between frames, so ApplicationQuit still runs. The
+  // level checker above keeps the default: it holds nothing of the player's and stops at once.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
 
   // The window (and its GL context) outlives the world: components may free GPU resources as
   // they are destroyed.

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -49,10 +50,17 @@ std::string ParsePref(std::string_view text, PrefAssignment& out) {
       return bad + " (" + Quoted(value) + " is not an int)";
     out.value = static_cast<int>(v);
   } else if (type == "float") {
+    // A number rounds to the nearest float: one that rounds to FLT_MAX (as "3.4028235e38", how
+    // FLT_MAX is written, does) is a float; one that would round to infinity is not.
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    const double roundsToInfinity =
+        static_cast<double>(kLargest) +
+        0.5 * (static_cast<double>(kLargest) - std::nextafter(kLargest, 0.0f));
     double v = 0.0;
-    if (!ParseRealNumber(value, v) || std::fabs(v) > std::numeric_limits<float>::max())
+    if (!ParseRealNumber(value, v) || std::fabs(v) >= roundsToInfinity)
       return bad + " (" + Quoted(value) + " is not a float)";
-    out.value = static_cast<float>(v);
+    out.value = static_cast<float>(
+        std::clamp(v, -static_cast<double>(kLargest), static_cast<double>(kLargest)));
   } else if (type == "string") {
     out.value = std::string(value);
   } else {
@@ -131,10 +139,18 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+}  // namespace
+
+std::string FlagProblemLine(std::string what) {
+  return "knife: " + OneLine(std::move(what)) + " (see --help)";
+}
+
+namespace {
+
 CommandLineResult Reject(std::string what) {
   CommandLineResult result;
   result.exitCode = kExitBadArguments;
-  result.message = "knife: " + OneLine(std::move(what)) + " (see --help)";
+  result.message = FlagProblemLine(std::move(what));
   return result;
 }
 
@@ -217,6 +233,19 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                "Check every level template and prove each one winnable, then exit");
   app.add_option("--autoplay", raw.autoplay, "Play N levels with their stored solutions, then exit")
       ->type_name("N");
+
+  // CLI11 lets a flag take a value ("--headless=1", "--sandbox=false"). Ours are switches: a
+  // value given to one is a typing mistake to point out, not a setting to guess at.
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    const size_t eq = arg.find('=');
+    if (!arg.starts_with("--") || eq == std::string_view::npos) continue;
+    const CLI::Option* option = app.get_option_no_throw(std::string(arg.substr(0, eq)));
+    if (option && option->get_expected_max() == 0)
+      return Reject(std::string(arg.substr(0, eq)) + " takes no value, so " + Quoted(arg) +
+                    " is not a flag of knife");
+  }
 
   try {
     app.parse(argc, argv);

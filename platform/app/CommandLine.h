@@ -68,6 +68,10 @@ void SetLaunchOptions(const AppOptions& options);
 // The version the program reports ("0.1.0").
 const char* KnifeVersion();
 
+// The one line a rejected flag prints: "knife: <what> (see --help)", on one line however `what`
+// is broken. For the checks that can only be made once the run starts (an unwritable --trace).
+std::string FlagProblemLine(std::string what);
+
 // Parses `argv` (argv[0] is the program name). Unknown flags, malformed values, a zero size, a
 // missing --assets folder and a missing --script file are rejected with kExitBadArguments.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);

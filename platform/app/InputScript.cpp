@@ -125,8 +125,23 @@ std::string ParseLine(std::string_view line, const std::vector<std::string_view>
 
 }  // namespace
 
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f)
+      out += fmt::format("\\x{:02x}", byte);
+    else
+      out += c;
+  }
+  return out;
+}
+
 InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
   InputScript script;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   double previousTime = 0.0;
   int pressedAt = 0;
   int lineNumber = 0;
@@ -146,7 +161,7 @@ InputScript ParseInputScript(std::string_view text, std::string_view fileName) {
     command.line = lineNumber;
     if (std::string why = ParseLine(line, words, previousTime, pressedAt, command); !why.empty()) {
       script.commands.clear();
-      script.error = fmt::format("{}:{}: {}", fileName, lineNumber, why);
+      script.error = EscapeControlCharacters(fmt::format("{}:{}: {}", fileName, lineNumber, why));
       script.errorLine = lineNumber;
       return script;
     }
@@ -162,7 +177,7 @@ InputScript LoadInputScript(const std::string& path) {
   if (file) text << file.rdbuf();
   if (!file || file.bad()) {
     InputScript script;
-    script.error = path + ": the script cannot be read";
+    script.error = EscapeControlCharacters(path + ": the script cannot be read");
     return script;
   }
   return ParseInputScript(text.str(), path);

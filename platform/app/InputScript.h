@@ -35,14 +35,20 @@ struct ScriptCommand {
 
 struct InputScript {
   std::vector<ScriptCommand> commands;  // in time order
-  // Empty when the script is good, otherwise "<file>:<line>: <what is wrong>".
+  // Empty when the script is good, otherwise "<file>:<line>: <what is wrong>", control
+  // characters escaped.
   std::string error;
   int errorLine = 0;
 
   bool ok() const { return error.empty(); }
 };
 
-// Reads a whole script; `fileName` only labels the error. Besides syntax it rejects scripts that
+// `text` with every control character (below 0x20, and 0x7f) written as \xNN, so an error line
+// that quotes a script shows what is in it instead of letting it drive the terminal.
+std::string EscapeControlCharacters(std::string_view text);
+
+// Reads a whole script; `fileName` only labels the error. A UTF-8 byte-order mark before the
+// first line (editors on some systems write one) is skipped. Besides syntax it rejects scripts that
 // cannot be played as written: a time earlier than the line before, a press while the pointer is
 // already down, a release, tap or click that does not fit the press state. Whether a click's
 // path names an object is only known once the scene is built, so that is the player's to check.

@@ -68,7 +68,7 @@ void ScriptPlayer::Release(glm::vec2 point, const std::string& path) {
 }
 
 void ScriptPlayer::Fail(const ScriptCommand& command, std::string_view what) {
-  error_ = fmt::format("{}:{}: {}", scriptName_, command.line, what);
+  error_ = EscapeControlCharacters(fmt::format("{}:{}: {}", scriptName_, command.line, what));
   LogError("Script", error_);
   quit_ = true;
 }

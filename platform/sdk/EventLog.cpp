@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -47,7 +48,28 @@ std::string LineFor(std::string_view ev, std::initializer_list<trace::Field> fie
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+// Moves a log that `line` would take past its size to the one old file kept. A log that cannot
+// be moved grows on: the events matter more than the size.
+void RotateIfFull(const std::filesystem::path& path, const std::string& line) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size + line.size() <= EventLog::kRotateBytes) return;
+  const std::filesystem::path old = path.parent_path() / EventLog::kOldFileName;
+  std::filesystem::rename(path, old, error);
+  if (error) {
+    static std::string lastFailed;  // one line per file, as for appending
+    if (lastFailed == old.string()) return;
+    lastFailed = old.string();
+    LogError("EventLog", "cannot move " + path.string() + " to " + old.string() + ": " +
+                             error.message() + " (it grows on)");
+    return;
+  }
+  LogInfo("EventLog", path.string() + " reached " + std::to_string(EventLog::kRotateBytes >> 20) +
+                          " MiB: the events before are in " + old.string());
+}
+
 void Append(const std::filesystem::path& path, const std::string& line) {
+  RotateIfFull(path, line);
   int error = 0;
   std::FILE* raw = std::fopen(path.c_str(), "a");
   if (!raw) {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -37,9 +38,18 @@ InterstitialAdDisplayConditions::InterstitialAdDisplayConditions(int before, int
 }
 
 void InterstitialAdDisplayConditions::Init(int before, int between, int games) {
-  delayInSecondsBeforeFirstInterstitialAd = before;
-  delayInSecondsBetweenInterstitialAds = between;
-  maxGamesPlayedBetweenInterstitialAds = games;
+  delayInSecondsBeforeFirstInterstitialAd = std::clamp(before, 0, kMaxDelaySeconds);
+  delayInSecondsBetweenInterstitialAds = std::clamp(between, 0, kMaxDelaySeconds);
+  maxGamesPlayedBetweenInterstitialAds = std::clamp(games, 0, kMaxGames);
+  if (delayInSecondsBeforeFirstInterstitialAd != before ||
+      delayInSecondsBetweenInterstitialAds != between ||
+      maxGamesPlayedBetweenInterstitialAds != games)
+    QivoLog::LogW(kTag, fmt::format("Ads conditions {}/{}/{} are out of range (0-{} s, 0-{} s, "
+                                    "0-{} games): using {}/{}/{}",
+                                    before, between, games, kMaxDelaySeconds, kMaxDelaySeconds,
+                                    kMaxGames, delayInSecondsBeforeFirstInterstitialAd,
+                                    delayInSecondsBetweenInterstitialAds,
+                                    maxGamesPlayedBetweenInterstitialAds));
   firstInterstitialDisplayed = engine::PlayerPrefs::HasKey(PrefsFirstAppLaunch);
   gamesPlayedSinceLastInterstitial = 0;
   lastInterstitialTime = -1.0f;

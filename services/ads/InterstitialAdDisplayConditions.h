@@ -33,7 +33,12 @@ class InterstitialAdDisplayConditions {
   // 30 s, 30 s and this many games.
   explicit InterstitialAdDisplayConditions(int maxGamesBetweenInterstitialAds);
   // Seconds before the first interstitial, seconds between interstitials, games between them.
+  // Each is held to its sane range (kMaxDelaySeconds, kMaxGames; none below 0) with one warning:
+  // a remote "-30" or "2147483647" would otherwise show an ad after every level or never again.
   InterstitialAdDisplayConditions(int before, int between, int games);
+
+  static constexpr int kMaxDelaySeconds = 3600;
+  static constexpr int kMaxGames = 1000;
 
   // Logs the current state, then whether it allows an interstitial now.
   bool AreConditionsMet() const;

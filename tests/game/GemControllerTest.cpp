@@ -146,6 +146,17 @@ TEST_F(GemControllerTest, KnifeFlyingThroughCollectsItOnceWithEverythingThatGoes
   EXPECT_EQ(game->Gem(), 1);
 }
 
+TEST_F(GemControllerTest, ABalanceAtIntMaxStaysThereWhenAGemIsCollected) {
+  MakeGameAround();
+  game->SetGem(2147483647);
+  balances.clear();
+  MakeGem();
+  Launch("Player");
+  AdvanceSeconds(1.0);
+  EXPECT_EQ(game->Gem(), 2147483647);
+  EXPECT_EQ(balances, std::vector<int>{2147483647});
+}
+
 TEST_F(GemControllerTest, GemPulsesTheIconWhenCollected) {
   MakeGameAround();
   GemController& gem = MakeGem();

@@ -22,11 +22,11 @@ using Qivo::QivoABTest;
 class QivoABTestFixture : public test::EngineTest {
  protected:
   void SetUp() override {
-    QivoABTest::IsInitialized = false;
+    QivoABTest::ResetForTesting();
     Qivo::QivoAds::ResetForTesting();
   }
   void TearDown() override {
-    QivoABTest::IsInitialized = false;
+    QivoABTest::ResetForTesting();
     Qivo::QivoAds::ResetForTesting();
   }
 
@@ -110,6 +110,27 @@ INSTANTIATE_TEST_SUITE_P(Values, QivoABTestValueTest,
                                            ValueCase{"delay_next", "1,5", DelayNext, 2},
                                            ValueCase{"delay_next", "soon", DelayNext, 2},
                                            ValueCase{"delay_next", "inf", DelayNext, 2}));
+
+// Held to 0-10 s: beyond, the button never comes.
+INSTANTIATE_TEST_SUITE_P(HeldDelays, QivoABTestValueTest,
+                         ::testing::Values(ValueCase{"delay_next", "10", DelayNext, 10},
+                                           ValueCase{"delay_next", "10.5", DelayNext, 10},
+                                           ValueCase{"delay_next", "3600", DelayNext, 10},
+                                           ValueCase{"delay_next", "1e30", DelayNext, 10},
+                                           ValueCase{"delay_next", "-1", DelayNext, 0},
+                                           ValueCase{"delay_next", "0", DelayNext, 0}));
+
+TEST_F(QivoABTestFixture, ADelayOutOfRangeIsWarnedAboutOncePerValue) {
+  StartAnalytics({{"delay_next", "3600"}}, 0.0);
+  StepFrames(1);
+  log.lines.clear();
+  for (int read = 0; read < 3; ++read) EXPECT_FLOAT_EQ(QivoABTest::DelayShowButtonContinue(), 10);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].severity, engine::LogSeverity::Warning);
+  EXPECT_EQ(log.lines[0].tag, "QivoABTest");
+  EXPECT_EQ(log.lines[0].message,
+            "Remote value delay_next of \"3600\" is out of range (0-10 s): using 10");
+}
 
 TEST_F(QivoABTestFixture, DisplayConditionsTextIsPassedThroughUnparsed) {
   StartAnalytics({{"fs_conds", "20;40"}}, 0.0);

@@ -67,7 +67,7 @@ namespace test {
 // The publisher services keep their start-up state in statics: a test that starts the game's
 // services (a fixture below, or a whole game run) starts them afresh and leaves them so.
 inline void ResetPublisherServices() {
-  Qivo::QivoABTest::IsInitialized = false;
+  Qivo::QivoABTest::ResetForTesting();
   Qivo::TenjinWrapper::ResetForTesting();
   Qivo::QivoAnalytics::ResetForTesting();
   Qivo::QivoAds::ResetForTesting();
@@ -187,7 +187,8 @@ class LevelLoopTest : public GameTest {
     cameraRig = rig->AddComponent<Qivo::CameraController>();
 
     levels = engine::GameObject::Create("LevelController")->AddComponent<Qivo::LevelController>();
-    levels->SetTemplateSource([this](int id) { return TemplateFor(id); });
+    levels->SetTemplateSource([this](int id) { return TemplateFor(id); },
+                              [this] { return TemplateNumbers(); });
 
     engine::GameObject* hub = engine::GameObject::Create("GameController");
     game = hub->AddComponent<Qivo::GameController>();
@@ -206,6 +207,12 @@ class LevelLoopTest : public GameTest {
     StepFrames(40);
   }
 
+  // The numbers `templates` holds.
+  std::vector<int> TemplateNumbers() const {
+    std::vector<int> numbers;
+    for (const auto& [id, startY] : templates) numbers.push_back(id);
+    return numbers;
+  }
   // The template for `id`, or nothing when `templates` has none.
   std::optional<engine::Template> TemplateFor(int id) {
     const auto found = templates.find(id);

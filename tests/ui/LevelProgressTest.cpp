@@ -97,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{5, 9, {"6", "7", "8", "9", "10"}, "PPPP>"},
         MarkerCase{3, 0, {"1", "2", "3"}, ">.."}, MarkerCase{3, 41, {"40", "41", "42"}, "PP>"},
         // One marker: every level is a group of its own.
-        MarkerCase{1, 12, {"13"}, ">"}));
+        MarkerCase{1, 12, {"13"}, ">"},
+        // A stored level at INT_MAX: the group's last numbers stay at INT_MAX.
+        MarkerCase{5,
+                   2147483647,
+                   {"2147483646", "2147483647", "2147483647", "2147483647", "2147483647"},
+                   "PP>.."}));
 
 class LevelProgressTest : public test::EngineTest {};
 

@@ -144,6 +144,15 @@ TEST_F(MoneyRunningAnimationTest, ADisplayOnlyRunShowsTheNewTotalButCreditsNothi
   EXPECT_EQ(CoinSounds(), 1);
 }
 
+TEST_F(MoneyRunningAnimationTest, ABalanceNearIntMaxCountsUpToIntMaxAndStaysThere) {
+  StoreGems(2147483600);
+  Run(100, /*fakeAddMoney=*/false, 5);
+  AdvanceSeconds(2.3);
+  EXPECT_EQ(counter->text(), "2147483647");
+  EXPECT_EQ(game->Gem(), 2147483647);
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(MoneyRunningAnimationTest, DisablingTheCallerBeforeTheCounterStopsThePaymentNotTheCoins) {
   struct Case {
     double disableAfter;

@@ -209,6 +209,20 @@ TEST_F(WinSceneTest, AScoreOfTwelveShowsTwelveAndThirtySixAndTheNextLevelPaysTwe
   EXPECT_EQ(sounds[1], R"({"ev":"sound","name":"button","played":true})");
 }
 
+TEST_F(WinSceneTest, ARemoteDelayOfAnHourOrMoreStillShowsTheWayOnAfterTenSeconds) {
+  for (const char* delay : {"1e30", "3600"}) {
+    SCOPED_TRACE(delay);
+    analytics.values["delay_next"] = delay;
+    Win(3);
+    StepFrames(10 * 60 - 1);
+    EXPECT_FALSE(Shown(win->btnNextLevel));
+    StepFrames(2);
+    ASSERT_TRUE(Click(win->btnNextLevel)) << "the way on after at most 10 s";
+    AdvanceSeconds(3.0);
+    ASSERT_EQ(state(), GameState::READY);
+  }
+}
+
 TEST_F(WinSceneTest, TheVideoPaysThirtySixAtTheEndOfTheFlightAndTheNextLevelTwelveMore) {
   StartAds();
   engine::PlayerPrefs::SetInt("GAME_GEM", 50);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,15 @@ TEST(CommandLine, GoodFlagsAreParsed) {
          EXPECT_EQ(o.remoteReadySeconds, -1.0);
          EXPECT_EQ(o.adNetwork, "fill=0.5");
        }},
+      // The largest float, as it is written, and the smallest beyond it that still rounds to it.
+      {{"--pref", "max=float:3.4028235e38", "--pref", "min=float:-3.4028235e38", "--pref",
+        "edge=float:3.40282356e38"},
+       [](const AppOptions& o) {
+         constexpr float kMax = std::numeric_limits<float>::max();
+         const std::vector<PrefAssignment> expected = {
+             {"max", kMax}, {"min", -kMax}, {"edge", kMax}};
+         EXPECT_EQ(o.prefs, expected);
+       }},
       {{"--screenshot-at", "2.5", "shot.png", "--sandbox"},
        [](const AppOptions& o) {
          EXPECT_EQ(o.screenshotAt, 2.5);
@@ -140,6 +150,10 @@ TEST(CommandLine, BadFlagsExitWithCodeTwoAndOneLineNamingTheProblem) {
       {{"--pref", "k=int:99999999999"}, "\"99999999999\""},
       {{"--pref", "k=float:abc"}, "\"abc\""},
       {{"--pref", "k=bool:1"}, "\"bool\""},
+      // Beyond the float range: it would round to infinity.
+      {{"--pref", "k=float:3.4028236e38"}, "\"3.4028236e38\""},
+      {{"--pref", "k=float:-1e39"}, "\"-1e39\""},
+      {{"--pref", "k=float:1e300"}, "\"1e300\""},
       {{"--pref", "=int:1"}, "\"=int:1\""},
       {{"--pref", "a=int:1", "b=int:2"}, "b=int:2"},
       {{"--assets", "/no/such/assets/folder"}, "/no/such/assets/folder"},
@@ -152,6 +166,14 @@ TEST(CommandLine, BadFlagsExitWithCodeTwoAndOneLineNamingTheProblem) {
       {{"--remote-config", "/no/such/remote.json"}, "/no/such/remote.json"},
       {{"--screenshot-at", "x", "shot.png"}, "--screenshot-at"},
       {{"--screenshot-at", "2"}, "--screenshot-at"},
+      // Switches take no value, not even one that looks like yes or no.
+      {{"--headless=1"}, "\"--headless=1\""},
+      {{"--headless=true"}, "\"--headless=true\""},
+      {{"--headless="}, "\"--headless=\""},
+      {{"--sandbox=0"}, "\"--sandbox=0\""},
+      {{"--check-levels=yes"}, "\"--check-levels=yes\""},
+      {{"--version=2"}, "\"--version=2\""},
+      {{"--help=1"}, "\"--help=1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));

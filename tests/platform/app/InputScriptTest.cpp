@@ -133,6 +133,48 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
   }
 }
 
+TEST(InputScript, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const std::string kBom = "\xEF\xBB\xBF";
+  const engine::InputScript script = ParseInputScript(kBom + "0.5 tap\n1 quit\n", "bom.txt");
+  ASSERT_TRUE(script.ok()) << script.error;
+  ASSERT_EQ(script.commands.size(), 2u);
+  EXPECT_EQ(script.commands[0].action, ScriptAction::Tap);
+  EXPECT_EQ(script.commands[0].time, 0.5);
+  EXPECT_EQ(script.commands[0].line, 1);
+  EXPECT_TRUE(ParseInputScript(kBom + "# only a comment\n", "bom.txt").ok());
+  // Only the file's start may carry one; anywhere else it is text like any other.
+  const engine::InputScript later = ParseInputScript("0 tap\n" + kBom + "1 tap\n", "bom.txt");
+  EXPECT_FALSE(later.ok());
+  EXPECT_EQ(later.errorLine, 2);
+}
+
+TEST(InputScript, ErrorLinesShowControlCharactersEscaped) {
+  struct Case {
+    std::string text;
+    std::string fileName;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"1 jump\x1b[2J\n", "bad.txt",
+       "bad.txt:1: unknown command \"jump\\x1b[2J\" (tap, press, "
+       "release, click, ui or quit)"},
+      {"1 press \x07 1\n", "bad.txt", "bad.txt:1: x \"\\x07\" is not a number"},
+      {"1 click Canvas//\x7f\n", "bad.txt",
+       "bad.txt:1: scene path \"Canvas//\\x7f\" has an empty name in it"},
+      {"x tap\n", "bad\nname\x1b.txt",
+       "bad\\x0aname\\x1b.txt:1: \"x\" is not a time (seconds "
+       "since start, 0 or more)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::EscapeControlCharacters(c.text));
+    const engine::InputScript script = ParseInputScript(c.text, c.fileName);
+    ASSERT_FALSE(script.ok());
+    EXPECT_EQ(script.error, c.error);
+  }
+  EXPECT_EQ(engine::EscapeControlCharacters("caf\xC3\xA9 \t\r"), "caf\xC3\xA9 \\x09\\x0d")
+      << "text beyond ASCII is left as it is";
+}
+
 TEST(InputScript, UnreadableFileIsAnError) {
   const engine::InputScript script = engine::LoadInputScript("/no/such/dir/script.txt");
   EXPECT_FALSE(script.ok());

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -24,11 +28,12 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Runs knife with `args`, its standard output and error going to `out` and `err`; `env` entries
-// ("NAME=value") are added to (and win over) the inherited environment. Returns the exit code,
-// or -1 after a test failure when it could not start or did not exit normally.
-inline int RunKnife(const std::vector<std::string>& args, const std::filesystem::path& out,
-                    const std::filesystem::path& err, const std::vector<std::string>& env = {}) {
+// Starts knife with `args`, its standard output and error going to `out` and `err`; `env`
+// entries ("NAME=value") are added to (and win over) the inherited environment. Returns its
+// process id, or -1 after a test failure when it could not start.
+inline pid_t SpawnKnife(const std::vector<std::string>& args, const std::filesystem::path& out,
+                        const std::filesystem::path& err,
+                        const std::vector<std::string>& env = {}) {
   std::string binary = KNIFE_BINARY;
   std::vector<std::string> copies = args;
   std::vector<char*> argv{binary.data()};
@@ -63,13 +68,50 @@ inline int RunKnife(const std::vector<std::string>& args, const std::filesystem:
     ADD_FAILURE() << "cannot start " << binary;
     return -1;
   }
+  return pid;
+}
+
+// Waits up to `timeoutSeconds` for a started knife and returns its wait status; one still
+// running then is killed, and the result is nullopt.
+inline std::optional<int> WaitForStatus(pid_t pid, double timeoutSeconds) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status;
+}
+
+// Waits for a started knife: its exit code, or -1 after a test failure when it did not exit
+// normally. With `timeoutSeconds`, one still running then is killed and counts as a failure.
+inline int WaitForKnife(pid_t pid, std::optional<double> timeoutSeconds = std::nullopt) {
+  if (pid <= 0) return -1;
+  int status = 0;
+  if (!timeoutSeconds) {
+    waitpid(pid, &status, 0);
+  } else if (const std::optional<int> ended = WaitForStatus(pid, *timeoutSeconds)) {
+    status = *ended;
+  } else {
+    ADD_FAILURE() << "knife was still running after " << *timeoutSeconds << " s";
+    return -1;
+  }
   if (!WIFEXITED(status)) {
     ADD_FAILURE() << "knife did not exit normally (status " << status << ")";
     return -1;
   }
   return WEXITSTATUS(status);
+}
+
+// Runs knife to its end (see SpawnKnife); returns its exit code as WaitForKnife does.
+inline int RunKnife(const std::vector<std::string>& args, const std::filesystem::path& out,
+                    const std::filesystem::path& err, const std::vector<std::string>& env = {}) {
+  return WaitForKnife(SpawnKnife(args, out, err, env));
 }
 
 }  // namespace test

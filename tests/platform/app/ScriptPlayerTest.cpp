@@ -248,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScriptedUiMissingPathTest,
                          testing::Values("Canvas/Missing", "Nowhere/Play", "Floor",
                                          "Canvas/Play/Label", "canvas/Play"));
 
+TEST_F(ScriptedUiTest, AMissingPathIsQuotedWithItsControlCharactersEscaped) {
+  test::LogCapture log;
+  Load("0.1 click Canvas/\x1b[31mPlay\n");
+  Run(30);
+  EXPECT_EQ(player->error(), "ui.txt:1: no UI object at Canvas/\\x1b[31mPlay");
+}
+
 // A button that cannot click, or is not there to be hit, still gets the press at its centre:
 // an inert one takes it and does nothing, a hidden one lets it land on what lies beneath.
 struct PressCase {

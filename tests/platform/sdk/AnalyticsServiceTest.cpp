@@ -90,6 +90,34 @@ TEST_F(DesktopAnalyticsTest, EventsAreAppendedToTheDataFoldersLogWithTheWallTime
   EXPECT_EQ(second.at("ad"), "interstitial");
 }
 
+TEST_F(DesktopAnalyticsTest, ALogAtItsSizeMovesToTheOneOldFileBeforeTheNextLine) {
+  world.app().dataPath = temp.path().string();
+  const std::filesystem::path old = temp / engine::EventLog::kOldFileName;
+  test::WriteBytes(old, "{\"oldest\":true}\n");
+  // One byte short of the limit: the next line does not fit.
+  const std::string full = std::string(engine::EventLog::kRotateBytes - 2, 'x') + "\n";
+  test::WriteBytes(EventFile(), full);
+  DesktopAnalyticsService& service = MakeStarted();
+  service.NewDesignEvent("first after");
+  service.NewDesignEvent("second after");
+
+  EXPECT_EQ(std::filesystem::file_size(old), full.size()) << "the full log, moved whole";
+  const std::vector<std::string> lines = test::ReadLines(EventFile());
+  ASSERT_EQ(lines.size(), 2u) << "both new events in the fresh log, nothing lost";
+  EXPECT_EQ(nlohmann::json::parse(lines[0]).at("name"), "first after");
+  EXPECT_EQ(nlohmann::json::parse(lines[1]).at("name"), "second after");
+  EXPECT_FALSE(std::filesystem::exists(temp / "analytics.jsonl.2")) << "one old file only";
+}
+
+TEST_F(DesktopAnalyticsTest, ALogBelowItsSizeIsAppendedToInPlace) {
+  world.app().dataPath = temp.path().string();
+  const std::string nearlyFull = std::string(engine::EventLog::kRotateBytes / 2, 'x') + "\n";
+  test::WriteBytes(EventFile(), nearlyFull);
+  MakeStarted().NewDesignEvent("fits");
+  EXPECT_FALSE(std::filesystem::exists(temp / engine::EventLog::kOldFileName));
+  EXPECT_EQ(test::ReadLines(EventFile()).size(), 2u);
+}
+
 TEST_F(DesktopAnalyticsTest, WithoutADataFolderEventsAreOnlyTraced) {
   test::TraceCapture trace;
   MakeStarted().NewDesignEvent("only traced");

@@ -166,6 +166,30 @@ TEST_F(InterstitialAdDisplayConditionsTest, TheLimitsAreLoggedWhenTheRulesAreMad
             "Ads conditions set to: 10/20/4");
 }
 
+TEST_F(InterstitialAdDisplayConditionsTest, LimitsOutOfRangeAreHeldToItWithOneWarning) {
+  struct Case {
+    int before, between, games;
+    const char* held;
+  };
+  for (const Case& c : {Case{-30, 30, 2, "0/30/2"}, Case{30, -1, -5, "30/0/0"},
+                        Case{2147483647, 30, 2147483647, "3600/30/1000"},
+                        Case{-2147483647 - 1, 3601, 1001, "0/3600/1000"}}) {
+    SCOPED_TRACE(c.held);
+    log.lines.clear();
+    const InterstitialAdDisplayConditions conditions(c.before, c.between, c.games);
+    EXPECT_EQ(conditions.ToString(), std::string("Ads conditions set to: ") + c.held);
+    int warnings = 0;
+    for (const auto& line : log.lines)
+      if (line.severity == engine::LogSeverity::Warning) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log.Contains("using " + std::string(c.held))) << "the warning says what holds";
+  }
+  log.lines.clear();
+  InterstitialAdDisplayConditions edges(0, 3600, 1000);
+  EXPECT_EQ(edges.ToString(), "Ads conditions set to: 0/3600/1000");
+  for (const auto& line : log.lines) EXPECT_NE(line.severity, engine::LogSeverity::Warning);
+}
+
 TEST_F(InterstitialAdDisplayConditionsTest, TheFirstInterstitialIsRememberedOnTheDevice) {
   InterstitialAdDisplayConditions conditions;
   EXPECT_FALSE(conditions.firstInterstitialDisplayed);

@@ -1,0 +1,36 @@
+// Saturating arithmetic at the edges of int, where a stored counter may already be.
+
+#include "platform/core/Saturating.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+TEST(SaturatingAddTest, AddsExactlyInsideIntAndHoldsAtItsEdges) {
+  struct Case {
+    int a, b, sum;
+  };
+  for (const Case& c : {Case{2, 3, 5}, Case{-7, 3, -4}, Case{kMax - 1, 1, kMax},
+                        Case{kMax, 1, kMax}, Case{kMax, kMax, kMax}, Case{kMin, -1, kMin},
+                        Case{kMin, kMin, kMin}, Case{kMax, kMin, -1}, Case{kMin + 1, -1, kMin}})
+    EXPECT_EQ(engine::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+}
+
+TEST(SaturatingIntTest, TruncatesTowardZeroAndHoldsOutOfRangeValuesAtTheEdges) {
+  struct Case {
+    double value;
+    int expected;
+  };
+  for (const Case& c : {Case{349.94, 349}, Case{-2.7, -2}, Case{2147483648.0, kMax},
+                        Case{static_cast<double>(static_cast<float>(kMax)), kMax},
+                        Case{-1e30, kMin}, Case{std::nan(""), 0}})
+    EXPECT_EQ(engine::SaturatingInt(c.value), c.expected) << c.value;
+}
+
+}  // namespace
