@@ -16,10 +16,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,18 +217,40 @@ class Search {
   Simulator& sim_;
 };
 
-std::vector<int> LevelNumbers() {
-  std::vector<int> levels;
+// What the levels folder holds: the numbers named like level templates ("12.json", a folder of
+// that name too, so that it is reported), and the names that look like one but that the game
+// would never load ("007.json", a number beyond int).
+struct LevelFiles {
+  std::set<int> numbers;
+  std::vector<std::string> misnamed;
+};
+
+LevelFiles ListLevelFiles(const std::filesystem::path& folder) {
+  LevelFiles files;
   std::error_code error;
-  const std::filesystem::path folder = engine::Resources::Root() / "Levels";
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.path().extension() != ".json") continue;
     const std::string stem = entry.path().stem().string();
     if (stem.empty() || !std::all_of(stem.begin(), stem.end(), ::isdigit)) continue;
-    levels.push_back(std::stoi(stem));
+    int number = 0;
+    const auto [end, failed] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
+    if (failed != std::errc() || end != stem.data() + stem.size() || std::to_string(number) != stem)
+      files.misnamed.push_back(entry.path().filename().string());
+    else
+      files.numbers.insert(number);
   }
-  std::sort(levels.begin(), levels.end());
-  return levels;
+  std::sort(files.misnamed.begin(), files.misnamed.end());
+  return files;
+}
+
+// Why level `n` has no template the game can load, or empty when it has one.
+std::string MissingTemplate(int level) {
+  const std::string name = "Levels/" + std::to_string(level);
+  if (engine::Resources::Path(name)) return {};
+  std::error_code error;
+  const std::filesystem::path json = engine::Resources::Root() / (name + ".json");
+  if (std::filesystem::exists(json, error)) return name + ".json is not a file";
+  return "missing: no " + name + ".json";
 }
 
 }  // namespace
@@ -241,14 +265,37 @@ int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRun
     engine::LogSink sink;
     ~RestoreSink() { engine::SetLogSink(std::move(sink)); }
   } restore{previous};
-  const std::vector<int> levels = LevelNumbers();
-  if (levels.empty()) {
+  const LevelFiles files = ListLevelFiles(engine::Resources::Root() / "Levels");
+  if (files.numbers.empty()) {
     std::fprintf(stderr, "no level templates under %s\n",
                  (engine::Resources::Root() / "Levels").string().c_str());
     return 1;
   }
   int failures = 0;
-  for (int level : levels) {
+  for (const std::string& name : files.misnamed) {
+    std::printf("Levels/%s: not a level the game loads (levels are 0.json, 1.json, ...)\n",
+                name.c_str());
+    ++failures;
+  }
+  // The game plays levels in order, so every number up to the highest must have a template.
+  const int highest = *files.numbers.rbegin();
+  for (int level = 0; level <= highest; ++level) {
+    if (const std::string missing = MissingTemplate(level); !missing.empty()) {
+      // A run of missing numbers is one line; a folder in the way has its own.
+      int last = level;
+      while (!files.numbers.contains(level) && last < highest &&
+             !files.numbers.contains(last + 1) &&
+             !engine::Resources::Path("Levels/" + std::to_string(last + 1)))
+        ++last;
+      if (last == level)
+        std::printf("level %d: %s\n", level, missing.c_str());
+      else
+        std::printf("levels %d to %d: missing\n", level, last);
+      std::fflush(stdout);
+      ++failures;
+      level = last;
+      continue;
+    }
     std::string problems;
     {
       // Templates are read against a world's layer names.
