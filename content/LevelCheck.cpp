@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -243,16 +244,6 @@ LevelFiles ListLevelFiles(const std::filesystem::path& folder) {
   return files;
 }
 
-// Why level `n` has no template the game can load, or empty when it has one.
-std::string MissingTemplate(int level) {
-  const std::string name = "Levels/" + std::to_string(level);
-  if (engine::Resources::Path(name)) return {};
-  std::error_code error;
-  const std::filesystem::path json = engine::Resources::Root() / (name + ".json");
-  if (std::filesystem::exists(json, error)) return name + ".json is not a file";
-  return "missing: no " + name + ".json";
-}
-
 }  // namespace
 
 int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRunFactory& makeRun) {
@@ -279,21 +270,25 @@ int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRun
   }
   // The game plays levels in order, so every number up to the highest must have a template.
   const int highest = *files.numbers.rbegin();
-  for (int level = 0; level <= highest; ++level) {
-    if (const std::string missing = MissingTemplate(level); !missing.empty()) {
-      // A run of missing numbers is one line; a folder in the way has its own.
-      int last = level;
-      while (!files.numbers.contains(level) && last < highest &&
-             !files.numbers.contains(last + 1) &&
-             !engine::Resources::Path("Levels/" + std::to_string(last + 1)))
-        ++last;
+  // 64 bits, so a level named INT_MAX ends the loop rather than overflowing it.
+  for (int64_t next = 0; next <= highest; ++next) {
+    const int level = static_cast<int>(next);
+    if (!files.numbers.contains(level)) {
+      // A run of missing numbers is one line, up to the next level there is.
+      const int last = *files.numbers.upper_bound(level) - 1;
       if (last == level)
-        std::printf("level %d: %s\n", level, missing.c_str());
+        std::printf("level %d: missing: no Levels/%d.json\n", level, level);
       else
         std::printf("levels %d to %d: missing\n", level, last);
       std::fflush(stdout);
       ++failures;
-      level = last;
+      next = last;
+      continue;
+    }
+    if (!engine::Resources::Path("Levels/" + std::to_string(level))) {
+      std::printf("level %d: Levels/%d.json is not a file\n", level, level);
+      std::fflush(stdout);
+      ++failures;
       continue;
     }
     std::string problems;

@@ -152,15 +152,17 @@ TEST_F(LevelCheckTest, AFolderOrAMisnamedFileInPlaceOfALevelIsAnError) {
   fs::create_directories(assets / "Levels" / "3.json");
   test::WriteBytes(assets / "Levels" / "007.json", kShortLevel);
   test::WriteBytes(assets / "Levels" / "99999999999.json", kShortLevel);
+  WriteLevel(2147483647, kBrokenLevel);  // the gap before it is one line, not two billion
   engine::Resources::SetRoot(assets);
   testing::internal::CaptureStdout();
   const int exitCode = Qivo::CheckLevels(options, Factory());
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(exitCode, 0);
-  for (const char* line : {"Levels/007.json: not a level the game loads",
-                           "Levels/99999999999.json: not a level the game loads",
-                           "levels 1 to 2: missing\n", "level 3: Levels/3.json is not a file\n",
-                           "level 4: missing: no Levels/4.json\n", "level 5: broken"})
+  for (const char* line :
+       {"Levels/007.json: not a level the game loads",
+        "Levels/99999999999.json: not a level the game loads", "levels 1 to 2: missing\n",
+        "level 3: Levels/3.json is not a file\n", "level 4: missing: no Levels/4.json\n",
+        "level 5: broken", "levels 6 to 2147483646: missing\n", "level 2147483647: broken"})
     EXPECT_NE(out.find(line), std::string::npos) << "wanted: " << line << "\ngot:\n" << out;
 }
 
