@@ -16,10 +16,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -215,18 +218,30 @@ class Search {
   Simulator& sim_;
 };
 
-std::vector<int> LevelNumbers() {
-  std::vector<int> levels;
+// What the levels folder holds: the numbers named like level templates ("12.json", a folder of
+// that name too, so that it is reported), and the names that look like one but that the game
+// would never load ("007.json", a number beyond int).
+struct LevelFiles {
+  std::set<int> numbers;
+  std::vector<std::string> misnamed;
+};
+
+LevelFiles ListLevelFiles(const std::filesystem::path& folder) {
+  LevelFiles files;
   std::error_code error;
-  const std::filesystem::path folder = engine::Resources::Root() / "Levels";
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.path().extension() != ".json") continue;
     const std::string stem = entry.path().stem().string();
     if (stem.empty() || !std::all_of(stem.begin(), stem.end(), ::isdigit)) continue;
-    levels.push_back(std::stoi(stem));
+    int number = 0;
+    const auto [end, failed] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
+    if (failed != std::errc() || end != stem.data() + stem.size() || std::to_string(number) != stem)
+      files.misnamed.push_back(entry.path().filename().string());
+    else
+      files.numbers.insert(number);
   }
-  std::sort(levels.begin(), levels.end());
-  return levels;
+  std::sort(files.misnamed.begin(), files.misnamed.end());
+  return files;
 }
 
 }  // namespace
@@ -241,14 +256,41 @@ int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRun
     engine::LogSink sink;
     ~RestoreSink() { engine::SetLogSink(std::move(sink)); }
   } restore{previous};
-  const std::vector<int> levels = LevelNumbers();
-  if (levels.empty()) {
+  const LevelFiles files = ListLevelFiles(engine::Resources::Root() / "Levels");
+  if (files.numbers.empty()) {
     std::fprintf(stderr, "no level templates under %s\n",
                  (engine::Resources::Root() / "Levels").string().c_str());
     return 1;
   }
   int failures = 0;
-  for (int level : levels) {
+  for (const std::string& name : files.misnamed) {
+    std::printf("Levels/%s: not a level the game loads (levels are 0.json, 1.json, ...)\n",
+                name.c_str());
+    ++failures;
+  }
+  // The game plays levels in order, so every number up to the highest must have a template.
+  const int highest = *files.numbers.rbegin();
+  // 64 bits, so a level named INT_MAX ends the loop rather than overflowing it.
+  for (int64_t next = 0; next <= highest; ++next) {
+    const int level = static_cast<int>(next);
+    if (!files.numbers.contains(level)) {
+      // A run of missing numbers is one line, up to the next level there is.
+      const int last = *files.numbers.upper_bound(level) - 1;
+      if (last == level)
+        std::printf("level %d: missing: no Levels/%d.json\n", level, level);
+      else
+        std::printf("levels %d to %d: missing\n", level, last);
+      std::fflush(stdout);
+      ++failures;
+      next = last;
+      continue;
+    }
+    if (!engine::Resources::Path("Levels/" + std::to_string(level))) {
+      std::printf("level %d: Levels/%d.json is not a file\n", level, level);
+      std::fflush(stdout);
+      ++failures;
+      continue;
+    }
     std::string problems;
     {
       // Templates are read against a world's layer names.

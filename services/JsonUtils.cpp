@@ -50,7 +50,30 @@ std::chrono::system_clock::time_point JsonUtils::ParseDateTime(std::string_view 
       written.tm_min > 59 || written.tm_sec > 59) {
     throw std::invalid_argument("not a valid date: \"" + std::string(text) + "\"");
   }
+  // The clock counts nanoseconds in 64 bits: about 1678 to 2262. A date beyond that (the year
+  // 1010) cannot be a time point at all, and converting it would overflow.
+  constexpr auto kReach =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max())
+          .count();
+  if (seconds > kReach || seconds < -kReach)
+    throw std::invalid_argument("a date beyond the clock's range: \"" + std::string(text) + "\"");
   return std::chrono::system_clock::from_time_t(seconds);
+}
+
+void JsonUtils::CheckNesting(std::string_view text) {
+  if (const auto deep = engine::FindJsonNestingProblem(text, engine::kStoredJsonDepth))
+    throw std::invalid_argument("the value is " + deep->ToString());
+}
+
+void JsonUtils::CheckFloat(double value) {
+  // Inside the int range a conversion only drops the fraction; beyond it, it is undefined.
+  constexpr double kLimit = 2147483648.0;
+  if (!(value > -kLimit - 1.0 && value < kLimit)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    throw std::invalid_argument(std::string("the number ") + text +
+                                " is beyond the range of a stored value");
+  }
 }
 
 bool JsonUtils::IsBlank(std::string_view text) {

@@ -12,11 +12,18 @@
 // - no "$type" names: none of the stored types is polymorphic, so every value has its declared
 //   type; and value types cannot form reference loops, so there is nothing to detect.
 //
+// Reading refuses text nested deeper than engine::kStoredJsonDepth before parsing it (every walk
+// of a tree recurses once per level, and a hostile value could overflow the stack), and numbers
+// with a fraction or exponent beyond the int range (no stored type keeps such a float, and the
+// JSON library's conversion of one to an int is undefined).
+//
 // DeserializeObject throws (a std::exception: nlohmann's parse and type errors, or
-// std::invalid_argument for a malformed date); callers must catch. Stored values come from
+// std::invalid_argument for a malformed date, a value nested too deep or a number out of range);
+// callers must catch. Stored values come from
 // outside the program, so game code should prefer TryDeserializeObject, which logs one line and
 // returns nullopt instead.
 
+#include "platform/io/JsonNesting.h"
 #include "services/QivoLog.h"
 
 #include <nlohmann/json.hpp>
@@ -65,6 +72,12 @@ class JsonUtils {
     j.template get<T>();
   };
   static bool IsBlank(std::string_view text);
+  // Throws std::invalid_argument for text nested deeper than a stored value may be.
+  static void CheckNesting(std::string_view text);
+  // Throws std::invalid_argument for a float no stored type can take without undefined behaviour.
+  template <class Json>
+  static void CheckNumbers(const Json& json);
+  static void CheckFloat(double value);
 };
 
 }  // namespace Qivo
@@ -144,6 +157,15 @@ void JsonUtils::StripNullMembers(Json& json) {
   }
 }
 
+template <class Json>
+void JsonUtils::CheckNumbers(const Json& json) {
+  if (json.is_number_float()) {
+    CheckFloat(json.template get<double>());
+  } else if (json.is_structured()) {
+    for (const auto& element : json) CheckNumbers(element);
+  }
+}
+
 template <class T>
 std::string JsonUtils::SerializeObject(const T& value) {
   // Types declared only for the plain (sorted) flavour still work, with sorted member names.
@@ -158,9 +180,11 @@ template <class T>
 T JsonUtils::DeserializeObject(const std::string& value) {
   using Json = std::conditional_t<kReadsOrdered<T>, nlohmann::ordered_json, nlohmann::json>;
   if (IsBlank(value)) return T{};
+  CheckNesting(value);
   Json json = Json::parse(value);
   if (json.is_null()) return T{};
   StripNullMembers(json);
+  CheckNumbers(json);
   return json.template get<T>();
 }
 

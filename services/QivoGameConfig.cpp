@@ -1,5 +1,6 @@
 #include "services/QivoGameConfig.h"
 
+#include "platform/io/JsonNesting.h"
 #include "platform/io/Resources.h"
 #include "services/QivoLog.h"
 
@@ -172,7 +173,10 @@ const char* ToString(DevelopmentMode mode) {
 
 std::optional<QivoGameConfig> QivoGameConfig::FromJson(std::string_view text,
                                                        std::string_view source) {
-  Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  // Settings are a flat object; text nested deeper than a stored value is not valid settings.
+  Json json = engine::FindJsonNestingProblem(text, engine::kStoredJsonDepth)
+                  ? Json(Json::value_t::discarded)
+                  : Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (json.is_discarded() || !json.is_object()) {
     QivoLog::LogE(kTag, "Cannot start: " + std::string(source) + " is not " +
                             (json.is_discarded() ? "valid JSON" : "a JSON object") +

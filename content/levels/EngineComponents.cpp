@@ -31,6 +31,15 @@ FieldCheck<glm::vec3> AllAboveZero() {
   };
 }
 
+// Upper bounds of the counts a template sets. A particle system reserves room for all its
+// particles when it plays, and a burst or a rate spawns in a loop, so each must stay modest.
+constexpr int kMaxParticles = 10000;
+constexpr float kMaxRate = 10000.0f;
+constexpr int kMaxBurstCount = kMaxParticles;
+constexpr int kMaxBurstCycles = 1000;
+// Glyphs are drawn into a texture at this size.
+constexpr int kMaxFontSize = 512;
+
 // A procedural mesh, one per description for the whole loader.
 template <class F>
 void ReadMesh(FieldReader& f, std::string_view key, F&& setter) {
@@ -99,6 +108,11 @@ std::any ConvertBursts(const Json& value, FieldReader&, std::string& error) {
     }
     if (burst.count < 0 || burst.cycles < 1 || burst.time < 0.0f || burst.interval < 0.0f) {
       error = "a burst needs count >= 0, cycles >= 1 and no negative times";
+      return {};
+    }
+    if (burst.count > kMaxBurstCount || burst.cycles > kMaxBurstCycles) {
+      error = "a burst has at most " + std::to_string(kMaxBurstCount) + " particles and " +
+              std::to_string(kMaxBurstCycles) + " cycles";
       return {};
     }
     bursts.push_back(burst);
@@ -186,9 +200,9 @@ void ReadParticles(engine::ParticleSystem& ps, FieldReader& f) {
   f.Read("color", [&s](glm::vec4 c) { s.startColor = s.startColorAlt = c; });
   f.Read("color2", s.startColorAlt);
   f.Read("gravity", s.gravityModifier);
-  f.Read("maxParticles", s.maxParticles, AtLeast(1));
+  f.Read("maxParticles", s.maxParticles, Between(1, kMaxParticles));
   f.ReadEnum("space", s.simulationSpace, kSpaces);
-  f.Read("rate", s.rateOverTime, AtLeast(0.0f));
+  f.Read("rate", s.rateOverTime, Between(0.0f, kMaxRate));
   f.ReadCustom<std::vector<engine::ParticleBurst>>(
       "bursts", ConvertBursts, [&s](const std::vector<engine::ParticleBurst>& b) { s.bursts = b; });
   f.ReadEnum("shape", s.shape, kShapes);
@@ -273,7 +287,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<engine::TextMesh>("TextMesh", [](engine::TextMesh& t, FieldReader& f) {
     f.Read("text", [&t](const std::string& v) { t.SetText(v); });
     f.Read(
-        "fontSize", [&t](int v) { t.SetFontSize(v); }, AtLeast(4));
+        "fontSize", [&t](int v) { t.SetFontSize(v); }, Between(4, kMaxFontSize));
     f.Read(
         "characterSize", [&t](float v) { t.SetCharacterSize(v); }, AboveZero());
     f.Read("color", [&t](glm::vec4 v) { t.SetColor(v); });

@@ -4,6 +4,7 @@
 #include "content/levels/MaterialTable.h"
 #include "platform/render/Material.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -83,6 +84,21 @@ FieldCheck<float> AtLeast(float minimum) {
 FieldCheck<int> AtLeast(int minimum) {
   return [minimum](const int& v) {
     return v >= minimum ? std::string() : "must be at least " + std::to_string(minimum);
+  };
+}
+
+FieldCheck<float> Between(float minimum, float maximum) {
+  return [minimum, maximum](const float& v) {
+    return v >= minimum && v <= maximum ? std::string()
+                                        : fmt::format("must be from {} to {}", minimum, maximum);
+  };
+}
+
+FieldCheck<int> Between(int minimum, int maximum) {
+  return [minimum, maximum](const int& v) {
+    return v >= minimum && v <= maximum
+               ? std::string()
+               : "must be from " + std::to_string(minimum) + " to " + std::to_string(maximum);
   };
 }
 

@@ -45,6 +45,9 @@ using FieldCheck = std::function<std::string(const V&)>;
 FieldCheck<float> AboveZero();
 FieldCheck<float> AtLeast(float minimum);
 FieldCheck<int> AtLeast(int minimum);
+// From `minimum` to `maximum`, both included.
+FieldCheck<float> Between(float minimum, float maximum);
+FieldCheck<int> Between(int minimum, int maximum);
 
 // One name of an enum or flag set as written in templates.
 template <class E>

@@ -1,5 +1,6 @@
 #include "content/levels/TemplateCompiler.h"
 
+#include "content/levels/TemplateJson.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -269,8 +270,13 @@ std::shared_ptr<const CompiledTemplate> CompileTemplate(const NodeSpec& root, in
       component.enabled = spec.components[c].enabled;
       CompileContext context(state, static_cast<int>(i), spec.components[c], component.fields);
       FieldReader reader(context);
-      component.entry->readFields(state.StandIn(*component.entry), reader);
-      context.ReportUnread();
+      try {
+        component.entry->readFields(state.StandIn(*component.entry), reader);
+        context.ReportUnread();
+      } catch (const Json::exception& error) {
+        // A JSON library error in a field function is that component's error, not a crash.
+        context.Error({}, JsonErrorText(error));
+      }
     }
   }
   if (errors.size() != errorsBefore) return nullptr;

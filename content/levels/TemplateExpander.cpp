@@ -2,7 +2,9 @@
 
 #include "content/levels/FieldContext.h"
 #include "content/levels/FieldReader.h"
+#include "content/levels/TemplateJson.h"
 #include "platform/core/LayerMask.h"
+#include "platform/io/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +81,20 @@ void TemplateExpander::Error(const std::string& file, const std::string& path,
 bool TemplateExpander::ReadNode(const Json& node, const Scope& scope, int home,
                                 const std::string& parentPath, const std::string* nameOverride,
                                 bool documentRoot, NodeSpec& out) {
+  try {
+    return ReadNodeFields(node, scope, home, parentPath, nameOverride, documentRoot, out);
+  } catch (const Json::exception& error) {
+    // Nothing here should make the JSON library throw; if something does, it is this object's
+    // error rather than the end of the game.
+    Error(scope, Join(parentPath, out.name.empty() ? "?" : out.name), JsonErrorText(error));
+    return false;
+  }
+}
+
+bool TemplateExpander::ReadNodeFields(const Json& node, const Scope& scope, int home,
+                                      const std::string& parentPath,
+                                      const std::string* nameOverride, bool documentRoot,
+                                      NodeSpec& out) {
   if (!node.is_object()) {
     Error(scope, parentPath, Expected("an object", node));
     return false;
@@ -161,7 +177,9 @@ bool TemplateExpander::ExpandPiece(const Json& node, const Scope& scope, int hom
   held_.push_back(source);
   // A piece's own problems are told once, at its first use.
   if (!source->errors.empty() && reportedPieces_.insert(piece).second)
-    for (const std::string& e : source->errors) Error(source->file, usePath, e);
+    for (const std::string& e : source->errors)
+      Error(source->file, source->errorPath.empty() ? usePath : Join(usePath, source->errorPath),
+            e);
   if (!source->document) return false;
 
   const Scope& pieceScope = scopes_.emplace_back(Scope{source->file, &source->materials, &scope});
@@ -284,10 +302,20 @@ void TemplateExpander::ReadChildren(const Json& list, const Scope& scope, int ho
     Error(scope, path, "\"children\": " + Expected("a list", list));
     return;
   }
+  // Pieces placed in pieces can nest deeper than any one file; every later walk of the tree
+  // recurses once per level, so the whole tree is held to the same bound as a file.
+  if (depth_ + 1 >= engine::kTemplateJsonDepth) {
+    if (!list.empty())
+      Error(scope, path,
+            "objects nested deeper than " + std::to_string(engine::kTemplateJsonDepth) + " levels");
+    return;
+  }
+  ++depth_;
   for (const Json& child : list) {
     NodeSpec spec;
     if (ReadNode(child, scope, home, path, nullptr, false, spec)) out.push_back(std::move(spec));
   }
+  --depth_;
 }
 
 void TemplateExpander::ApplyOverrides(const Json& overrides, const Scope& scope,

@@ -31,6 +31,7 @@ struct PieceSource {
   std::shared_ptr<const nlohmann::json> document;  // null when missing or unparsable
   MaterialTable materials;
   std::vector<std::string> errors;  // why it cannot be used, or its bad material entries
+  std::string errorPath;            // where in the piece, below its root, it failed to parse
   bool missing = false;
 };
 
@@ -58,6 +59,9 @@ class TemplateExpander {
   bool ReadNode(const nlohmann::json& node, const Scope& scope, int home,
                 const std::string& parentPath, const std::string* nameOverride, bool documentRoot,
                 NodeSpec& out);
+  bool ReadNodeFields(const nlohmann::json& node, const Scope& scope, int home,
+                      const std::string& parentPath, const std::string* nameOverride,
+                      bool documentRoot, NodeSpec& out);
   bool ExpandPiece(const nlohmann::json& node, const Scope& scope, int home,
                    const std::string& parentPath, const std::string* nameOverride,
                    bool documentRoot, NodeSpec& out);
@@ -83,6 +87,7 @@ class TemplateExpander {
   std::vector<std::string> expanding_;  // the chain of pieces being expanded, for cycles
   std::set<std::string> reportedPieces_;
   int nextInstance_ = 0;
+  int depth_ = 0;  // objects above the ones being read, the root's being 0
 };
 
 }  // namespace Qivo::levels

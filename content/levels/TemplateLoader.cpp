@@ -3,6 +3,7 @@
 #include "content/levels/MaterialTable.h"
 #include "content/levels/TemplateCompiler.h"
 #include "content/levels/TemplateExpander.h"
+#include "content/levels/TemplateJson.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
@@ -20,23 +21,10 @@ using Json = nlohmann::json;
 
 namespace {
 
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
-std::string ParseErrorText(const nlohmann::json::parse_error& error) {
-  std::string text = error.what();
-  if (text.starts_with("[json.exception.")) {
-    if (const size_t close = text.find("] "); close != std::string::npos) text.erase(0, close + 2);
-  }
-  return text;
-}
-
-// Parses `text`; a syntax error comes back as its message.
-std::optional<Json> ParseJson(std::string_view text, std::string& error) {
-  try {
-    return Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = ParseErrorText(e);
-    return std::nullopt;
-  }
+std::string JoinNames(const std::vector<std::string>& names, size_t from) {
+  std::string path;
+  for (size_t i = from; i < names.size(); ++i) path += (path.empty() ? "" : "/") + names[i];
+  return path;
 }
 
 }  // namespace
@@ -58,12 +46,14 @@ struct TemplateLoader::State {
     } else {
       source->file = resource + path->extension().string();
       const auto text = engine::ReadWholeFile(*path);
-      std::string error;
+      JsonFailure failure;
       std::optional<Json> document;
       if (!text) {
         source->errors.push_back("cannot be read");
-      } else if (!(document = ParseJson(*text, error))) {
-        source->errors.push_back(std::move(error));
+      } else if (!(document = ParseTemplateJson(*text, failure))) {
+        source->errors.push_back(std::move(failure.message));
+        // The piece's root takes the using object's name, so the path starts below it.
+        source->errorPath = JoinNames(failure.objects, 1);
       } else {
         if (const auto it = document->find("materials"); it != document->end())
           source->materials = MaterialTable::Parse(*it, source->errors);
@@ -82,13 +72,26 @@ TemplateLoader::TemplateLoader(TemplateLoaderConfig config) : state_(std::make_u
 TemplateLoader::~TemplateLoader() = default;
 
 TemplateResult TemplateLoader::Parse(std::string_view text, std::string_view file) {
-  std::string error;
-  const std::optional<Json> document = ParseJson(text, error);
-  if (!document) return {std::nullopt, {{std::string(file), {}, std::move(error)}}};
+  JsonFailure failure;
+  const std::optional<Json> document = ParseTemplateJson(text, failure);
+  if (!document) {
+    return {std::nullopt,
+            {{std::string(file), JoinNames(failure.objects, 0), std::move(failure.message)}}};
+  }
   return FromJson(*document, file);
 }
 
 TemplateResult TemplateLoader::FromJson(const Json& document, std::string_view file) {
+  try {
+    return Build(document, file);
+  } catch (const Json::exception& error) {
+    // The expander and the compiler turn the library's errors into errors at their object; one
+    // that still gets here is told about the file rather than ending the game.
+    return {std::nullopt, {{std::string(file), {}, JsonErrorText(error)}}};
+  }
+}
+
+TemplateResult TemplateLoader::Build(const Json& document, std::string_view file) {
   const std::string fileName(file);
   TemplateResult result;
   if (!document.is_object()) {

@@ -61,11 +61,13 @@ class TemplateLoader {
   TemplateLoader(const TemplateLoader&) = delete;
   TemplateLoader& operator=(const TemplateLoader&) = delete;
 
-  // Parses template text; `file` names it in errors ("Levels/7.json"). A syntax error is one
-  // error with its line and column.
+  // Parses template text; `file` names it in errors ("Levels/7.json"). Text nested deeper than
+  // engine::kTemplateJsonDepth is refused unparsed; a syntax error (or a number beyond double
+  // range) is one error with its line and column, at the object it is in.
   TemplateResult Parse(std::string_view text, std::string_view file);
   // The template of an already parsed document: everything after nlohmann::json::parse, so a
-  // benchmark can time the two apart.
+  // benchmark can time the two apart. Objects nested deeper than engine::kTemplateJsonDepth are
+  // refused; other values are trusted to be as shallow as Parse makes sure they are.
   TemplateResult FromJson(const nlohmann::json& document, std::string_view file);
 
   // Loads a resource by name ("Levels/7"). Missing when there is no such resource; Broken when
@@ -80,6 +82,8 @@ class TemplateLoader {
   void ClearCache();
 
  private:
+  TemplateResult Build(const nlohmann::json& document, std::string_view file);
+
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -173,7 +173,10 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     if (!trace::Open(options.tracePath)) return kExitBadArguments;
   }
 
-  const std::filesystem::path dataFolder = DataFolder::Resolve(kAppName, options.dataDir);
+  // The level checker keeps nothing, so it must not make a data folder it never uses.
+  const std::filesystem::path dataFolder = options.checkLevels
+                                               ? std::filesystem::path()
+                                               : DataFolder::Resolve(kAppName, options.dataDir);
   LogInfo("App",
           fmt::format("knife {} starting: {}, {}x{}, seed {}, data folder {}", KnifeVersion(),
                       options.headless ? "headless" : "windowed", options.width, options.height,

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,10 @@ namespace engine {
 
 bool RemoteConfig::Parse(std::string_view text, Values& out, std::string& why) {
   out.clear();
+  if (const auto deep = FindJsonNestingProblem(text, kRemoteConfigJsonDepth)) {
+    why = "it is " + deep->ToString();
+    return false;
+  }
   const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
     why = "it is not valid JSON";

@@ -22,8 +22,8 @@ class RemoteConfig {
   // The file's values. A missing file, or one that is not an object of texts and numbers, gives
   // one error line and no values.
   static RemoteConfig FromFile(const std::filesystem::path& path);
-  // The values of JSON `text`; false when it is malformed, with the reason in `why` (`out` is
-  // then left empty).
+  // The values of JSON `text`; false when it is malformed or nested deeper than
+  // kRemoteConfigJsonDepth, with the reason in `why` (`out` is then left empty).
   static bool Parse(std::string_view text, Values& out, std::string& why);
 
   // The value for `key`, or `defaultValue` when there is none. Readiness is the caller's.

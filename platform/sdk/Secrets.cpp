@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,7 +94,11 @@ Secrets Secrets::Load(const std::filesystem::path& dataFolder) {
   const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return secrets;
   // No parser message in the log line: it quotes the text around the fault, which may be a key.
-  const nlohmann::json parsed = nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+  // A file nested deeper than any keys file reads as not an object: nothing walks it.
+  const nlohmann::json parsed =
+      FindJsonNestingProblem(*bytes, kRemoteConfigJsonDepth)
+          ? nlohmann::json()
+          : nlohmann::json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_object()) {
     LogError(kTag,
              path.string() + " is not a JSON object of names to texts; no keys are read from it");

@@ -133,6 +133,39 @@ TEST_F(LevelCheckTest, ABrokenTemplateIsReportedWithItsFileAndObjectAndFailsTheC
   EXPECT_NE(out.find("level 0: won"), std::string::npos) << "the good level is still checked";
 }
 
+TEST_F(LevelCheckTest, EveryNumberUpToTheHighestMustHaveALevelFile) {
+  // Level 1 deleted: the check used to pass without a line for it.
+  WriteLevel(0, kShortLevel);
+  WriteLevel(2, kShortLevel);
+  engine::Resources::SetRoot(assets);
+  testing::internal::CaptureStdout();
+  const int exitCode = Qivo::CheckLevels(options, Factory());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(exitCode, 0) << out;
+  EXPECT_NE(out.find("level 1: missing: no Levels/1.json\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("level 2: won"), std::string::npos) << "the levels after a gap are checked";
+}
+
+TEST_F(LevelCheckTest, AFolderOrAMisnamedFileInPlaceOfALevelIsAnError) {
+  WriteLevel(0, kBrokenLevel);
+  WriteLevel(5, kBrokenLevel);
+  fs::create_directories(assets / "Levels" / "3.json");
+  test::WriteBytes(assets / "Levels" / "007.json", kShortLevel);
+  test::WriteBytes(assets / "Levels" / "99999999999.json", kShortLevel);
+  WriteLevel(2147483647, kBrokenLevel);  // the gap before it is one line, not two billion
+  engine::Resources::SetRoot(assets);
+  testing::internal::CaptureStdout();
+  const int exitCode = Qivo::CheckLevels(options, Factory());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(exitCode, 0);
+  for (const char* line :
+       {"Levels/007.json: not a level the game loads",
+        "Levels/99999999999.json: not a level the game loads", "levels 1 to 2: missing\n",
+        "level 3: Levels/3.json is not a file\n", "level 4: missing: no Levels/4.json\n",
+        "level 5: broken", "levels 6 to 2147483646: missing\n", "level 2147483647: broken"})
+    EXPECT_NE(out.find(line), std::string::npos) << "wanted: " << line << "\ngot:\n" << out;
+}
+
 TEST_F(LevelCheckTest, ABrokenTemplatePlaysAsMissingSoTheLevelTenBackLoads) {
   WriteLevel(1, kShortLevel);
   WriteLevel(11, kBrokenLevel);

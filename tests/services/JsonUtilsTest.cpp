@@ -115,6 +115,46 @@ TEST_F(JsonUtilsTest, TryDeserializeLogsOneWarningAndGivesNothingOnBadInput) {
   EXPECT_TRUE(capture.lines.empty());
 }
 
+TEST_F(JsonUtilsTest, AStoredValueNestedTooDeepIsRefusedBeforeItIsWalked) {
+  // A shop list this deep used to overflow the stack while its null members were stripped.
+  const std::string deep = std::string(58000, '[') + std::string(58000, ']');
+  test::LogCapture capture;
+  EXPECT_EQ(JsonUtils::TryDeserializeObject<std::vector<int>>(deep), std::nullopt);
+  ASSERT_EQ(capture.lines.size(), 1u);
+  EXPECT_NE(capture.lines[0].message.find("nested deeper than 64 levels"), std::string::npos)
+      << capture.lines[0].message;
+  // As deep as allowed still reads (as the wrong type here, which is a type error).
+  const std::string allowed = std::string(64, '[') + std::string(64, ']');
+  EXPECT_THROW(JsonUtils::DeserializeObject<std::vector<int>>(allowed), nlohmann::json::type_error);
+}
+
+TEST_F(JsonUtilsTest, NumbersNoStoredTypeCanTakeAreRefused) {
+  struct Case {
+    const char* text;
+    std::optional<std::vector<int>> read;
+  };
+  const Case cases[] = {
+      {"[2147483647,-2147483648]", std::vector<int>{2147483647, -2147483648}},
+      {"[7.5]", std::vector<int>{7}},  // within range a fraction is dropped, as before
+      {"[1e20]", std::nullopt},        // converting it to an int would be undefined
+      {"[-2147483649.5]", std::nullopt},
+      {"[3e9]", std::nullopt},
+  };
+  test::LogCapture capture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(JsonUtils::TryDeserializeObject<std::vector<int>>(c.text), c.read);
+  }
+}
+
+TEST_F(JsonUtilsTest, ADateBeyondTheClocksRangeIsRefused) {
+  // Found by fuzzing: the year 1010 overflowed the conversion to the clock's nanoseconds.
+  EXPECT_THROW(JsonUtils::DeserializeObject<Slot>(R"({"OfflineTime":"1010-06-01 09:30:00"})"),
+               std::invalid_argument);
+  EXPECT_THROW(JsonUtils::ParseDateTime("9999-12-31 23:59:59"), std::invalid_argument);
+  EXPECT_NO_THROW(JsonUtils::ParseDateTime("2200-01-01 00:00:00"));
+}
+
 TEST_F(JsonUtilsTest, TypesDeclaredForThePlainFlavourStillWork) {
   const std::string text = JsonUtils::SerializeObject(jsontest::LegacyRecord{.b = 2, .a = 1});
   EXPECT_EQ(text, R"({"a":1,"b":2})");

@@ -97,7 +97,8 @@ TEST_F(TemplateErrorTest, EachErrorNamesTheFileAndTheObject) {
 TEST_F(TemplateErrorTest, ASyntaxErrorGivesItsLineAndColumn) {
   const auto lines = ErrorsOf("{\n  \"name\": \"Root\",\n}");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("Levels/7.json: parse error at line 3, column 1:", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind("Levels/7.json: Root: parse error at line 3, column 1:", 0), 0u)
+      << lines[0];
 }
 
 TEST_F(TemplateErrorTest, OnePassReportsEveryError) {
