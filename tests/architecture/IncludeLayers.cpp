@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 // The engine's modules from the bottom up. A module includes only modules of a lower rank, so two
 // modules of one rank never include each other.
-//   core      objects, scenes, time and the frame loop; routines and tweens run on it
-//   physics, io, device, input (the raw pointer and the keys) need only core
-//   render    its window feeds the pointer and the keys; audio loads its clips through io
-//   video     plays into textures and sound
-//   ui        the canvas toolkit and the touch gestures, both reading the pointer through the
-//   camera sdk       the outside-service stand-ins, drawn with render prefab    builds objects of
-//   every module below; app drives them all
+//   core: objects, scenes, time and the frame loop; routines and tweens run on it.
+//   physics, io, device and input (the raw pointer and the keys) need only core.
+//   render: its window feeds the pointer and the keys. audio: loads its clips through io.
+//   video: plays into textures and sound.
+//   ui: the canvas toolkit and the touch gestures, which pick through the camera and physics.
+//   sdk: the outside-service stand-ins, drawn with render and ui.
+//   prefab: builds objects of every module below. app: drives them all.
 struct ModuleRank {
   std::string_view name;
   int rank;
@@ -211,8 +211,10 @@ std::vector<Violation> CheckIncludeLayers(const fs::path& root) {
     if (from.layer == Layer::Platform && !RankOf(from.module) &&
         unplacedModules.insert(from.module).second) {
       found.push_back({file, 0, "",
-                       "platform/" + from.module + " is not in the engine's module order (" +
-                           ModuleOrderText() + "); place it there"});
+                       from.module.empty()
+                           ? "an engine file outside a module folder; move it into one"
+                           : "platform/" + from.module + " is not in the engine's module order (" +
+                                 ModuleOrderText() + "); place it there"});
     }
     for (const Include& include : includes) {
       const Place to = PlaceOf(include.target);

@@ -117,6 +117,8 @@ TEST_F(IncludeLayersFixture, EachWrongWayIncludeIsFoundAtItsLine) {
       // A folder the order does not know.
       {"platform/gadget/Thing.cpp", "#include \"platform/core/Object.h\"\n", 0, "",
        "platform/gadget is not in the engine's module order"},
+      {"platform/Loose.cpp", "#include \"platform/core/Object.h\"\n", 0, "",
+       "outside a module folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
