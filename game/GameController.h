@@ -8,9 +8,9 @@
 // each set also updates what shows the value (the level text, the gem counters, the keys).
 
 #include "game/GameState.h"
-#include "game/Singleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 
 #include <string_view>
 
@@ -30,7 +30,7 @@ class CameraController;
 class ChestTreasureController;
 class SecondChancesScene;
 
-class GameController : public Singleton<GameController> {
+class GameController : public engine::Singleton<GameController> {
  public:
   static constexpr std::string_view kLevelKey = "GAME_LEVEL";
   static constexpr std::string_view kGemKey = "GAME_GEM";

@@ -3,8 +3,8 @@
 // loop hands it the stored key count at start-up, only when the room is part of the game; the
 // in-game key counter shows from then on.
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +13,7 @@ class Text;
 
 namespace Qivo {
 
-class ChestTreasureController : public Singleton<ChestTreasureController> {
+class ChestTreasureController : public engine::Singleton<ChestTreasureController> {
  public:
   // Keys that open the room.
   static constexpr int kKeysToOpen = 3;

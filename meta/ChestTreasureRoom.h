@@ -17,8 +17,8 @@
 // Every reference but container may be absent. Put the component on an object that stays
 // active.
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 
 #include <functional>
 #include <vector>
@@ -30,7 +30,7 @@ class GameObject;
 
 namespace Qivo {
 
-class ChestTreasureRoom : public Singleton<ChestTreasureRoom> {
+class ChestTreasureRoom : public engine::Singleton<ChestTreasureRoom> {
  public:
   // Keys of every visit.
   static constexpr int kChances = 3;

@@ -19,8 +19,8 @@
 // Every reference but container may be absent. Put the component on an object that stays
 // active; its timed call and delayed close run on it.
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 #include "platform/tween/Tween.h"
 
 #include <glm/vec3.hpp>
@@ -39,7 +39,7 @@ namespace Qivo {
 
 class ShopItem;
 
-class OneTimeOfferController : public Singleton<OneTimeOfferController> {
+class OneTimeOfferController : public engine::Singleton<OneTimeOfferController> {
  public:
   // Rewarded-video placement of the free offer.
   static constexpr const char* kPlacement = "OneTimeOffer";

@@ -17,8 +17,8 @@
 // Put the component on an object that stays active (Singleton finds only active ones); the
 // timed call of the no-thanks button runs on it.
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
@@ -34,7 +34,7 @@ namespace Qivo {
 
 class ShopItem;
 
-class ShopOfferController : public Singleton<ShopOfferController> {
+class ShopOfferController : public engine::Singleton<ShopOfferController> {
  public:
   // Rewarded-video placement of the watch button.
   static constexpr const char* kPlacement = "ShopOffer";

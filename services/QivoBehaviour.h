@@ -12,8 +12,8 @@
 //   SDK -> wait 2 s to 5.2 s for the remote values -> loading cover off -> OnGameReadyToPlay.
 // Without its settings file the chain stops at once and the game stays behind the cover.
 
-#include "game/Singleton.h"
 #include "platform/core/Event.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 #include "platform/routine/Routine.h"
 #include "services/QivoGameConfig.h"
@@ -23,7 +23,7 @@
 
 namespace Qivo {
 
-class QivoBehaviour : public Singleton<QivoBehaviour> {
+class QivoBehaviour : public engine::Singleton<QivoBehaviour> {
  public:
   // Raised once, when the start-up chain ends. The game flow controller subscribes at creation.
   inline static engine::Event<> OnGameReadyToPlay;

@@ -14,8 +14,8 @@
 // gradient backdrop, the title, a knife that flips onto a plank, a progress bar and a tip in
 // image mode, and a message pill in text mode. That look animates itself on real time.
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 #include "platform/routine/Routine.h"
 
 #include <functional>
@@ -32,7 +32,7 @@ namespace Qivo {
 
 class PopupContainer;
 
-class LoadingPanel : public Singleton<LoadingPanel> {
+class LoadingPanel : public engine::Singleton<LoadingPanel> {
  public:
   // The canvas a bare panel makes sorts above every screen of the game.
   static constexpr int kCoverSortingOrder = 1000;

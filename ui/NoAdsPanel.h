@@ -7,8 +7,8 @@
 // active ones; a hidden notice must still be found), with the container's panel below it, and
 // set `container` and `btnClose` before it wakes. Build makes that tree.
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ namespace Qivo {
 
 class PopupContainer;
 
-class NoAdsPanel : public Singleton<NoAdsPanel> {
+class NoAdsPanel : public engine::Singleton<NoAdsPanel> {
  public:
   engine::Ref<PopupContainer> container;
   engine::Ref<engine::Button> btnClose;

@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/World.h"
-#include "platform/input/Gestures.h"
 #include "platform/input/Pointer.h"
 #include "platform/io/DataFolder.h"
 #include "platform/io/PreferenceStore.h"
@@ -19,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindow.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Gestures.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,8 @@
 #include "platform/app/CommandLine.h"
 
-#include "platform/app/NumberText.h"
+#include "platform/core/NumberText.h"
 #include "platform/sdk/AdNetworkSpec.h"
+#include "platform/sdk/SdkOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -168,6 +169,10 @@ const AppOptions& LaunchOptions() {
 }
 void SetLaunchOptions(const AppOptions& options) {
   MutableLaunchOptions() = options;
+  SetSdkLaunchOptions({.headless = options.headless,
+                       .adNetwork = options.adNetwork,
+                       .remoteConfigPath = options.remoteConfigPath,
+                       .remoteReadySeconds = options.remoteReadySeconds});
 }
 
 const char* KnifeVersion() {

@@ -61,7 +61,8 @@ struct CommandLineResult {
 };
 
 // The options of the running program (defaults before RunApp has parsed them), for the services
-// and stand-ins that take their settings from the command line.
+// that take their settings from the command line. Setting them also hands the outside-service
+// stand-ins their flags (SdkOptions), since those sit below the app.
 const AppOptions& LaunchOptions();
 void SetLaunchOptions(const AppOptions& options);
 

@@ -4,7 +4,6 @@
 #include "platform/app/ScriptPlayer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
-#include "platform/input/Gestures.h"
 #include "platform/input/Pointer.h"
 #include "platform/io/PreferenceStore.h"
 #include "platform/io/Resources.h"
@@ -12,6 +11,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Gestures.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/app/InputScript.h"
 
-#include "platform/app/NumberText.h"
+#include "platform/core/NumberText.h"
 
 #include <fmt/format.h>
 

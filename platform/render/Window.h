@@ -6,7 +6,7 @@
 // Keyboard text for input fields flows only while SetTextInput(true): then the window reports
 // typed text and editing keys, and the space bar types a space instead of tapping.
 
-#include "platform/ui/TextEditKey.h"
+#include "platform/input/TextEditKey.h"
 
 #include <glm/vec2.hpp>
 

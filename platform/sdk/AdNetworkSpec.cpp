@@ -1,6 +1,6 @@
 #include "platform/sdk/AdNetworkSpec.h"
 
-#include "platform/app/NumberText.h"
+#include "platform/core/NumberText.h"
 
 #include <fmt/format.h>
 

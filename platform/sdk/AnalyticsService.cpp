@@ -1,10 +1,10 @@
 #include "platform/sdk/AnalyticsService.h"
 
-#include "platform/app/CommandLine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/MediationNetwork.h"
+#include "platform/sdk/SdkOptions.h"
 
 #include <fmt/format.h>
 
@@ -91,7 +91,7 @@ AnalyticsService& AnalyticsService::Get() {
 }
 
 DesktopAnalyticsOptions DesktopAnalyticsOptions::FromLaunchOptions() {
-  const AppOptions& launch = LaunchOptions();
+  const SdkOptions& launch = SdkLaunchOptions();
   return DesktopAnalyticsOptions{.remoteConfigPath = launch.remoteConfigPath,
                                  .remoteReadySeconds = launch.remoteReadySeconds};
 }

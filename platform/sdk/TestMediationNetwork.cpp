@@ -1,6 +1,5 @@
 #include "platform/sdk/TestMediationNetwork.h"
 
-#include "platform/app/CommandLine.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -8,6 +7,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/SdkOptions.h"
 
 #include <algorithm>
 #include <cassert>
@@ -45,7 +45,7 @@ struct TestMediationNetwork::DrawState {
 
 TestMediationOptions TestMediationOptions::FromLaunchOptions() {
   TestMediationOptions options;
-  const AppOptions& launch = LaunchOptions();
+  const SdkOptions& launch = SdkLaunchOptions();
   options.closeByItself = launch.headless;
   const AdNetworkSpecResult parsed = ParseAdNetworkSpec(launch.adNetwork);
   if (parsed.ok()) {

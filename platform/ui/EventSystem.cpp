@@ -3,12 +3,12 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/input/Gestures.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenBatch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasWalk.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 

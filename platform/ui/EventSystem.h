@@ -20,9 +20,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/input/TextEditKey.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/TextEditKey.h"
 
 #include <glm/vec2.hpp>
 

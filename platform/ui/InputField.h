@@ -9,8 +9,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/input/TextEditKey.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/TextEditKey.h"
 
 #include <glm/vec4.hpp>
 

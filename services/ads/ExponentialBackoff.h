@@ -6,8 +6,8 @@
 // goes back to 0.1 s on Reset, i.e. after one successful load. Waits are in real time, so a
 // paused game (time scale 0) still retries. Log tag "ExponentialBackoff".
 
-#include "game/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 #include "platform/routine/Routine.h"
 
 #include <functional>
@@ -17,7 +17,7 @@
 
 namespace Qivo::Ads {
 
-class ExponentialBackoff : public Singleton<ExponentialBackoff> {
+class ExponentialBackoff : public engine::Singleton<ExponentialBackoff> {
  public:
   static constexpr const char* kTag = "ExponentialBackoff";
 

@@ -1,4 +1,5 @@
 #include "platform/app/CommandLine.h"
+#include "platform/sdk/SdkOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,27 @@ TEST(CommandLine, VersionAndHelpExitWithCodeZero) {
   for (const char* flag : {"--headless", "--frames", "--seconds", "--size", "--seed", "--data-dir",
                            "--assets", "--version", "--pref", "--script", "--trace"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
+}
+
+// The stand-ins below the app see the parsed flags, and before any are parsed the same defaults
+// as the command line's own.
+TEST(CommandLine, SettingTheLaunchOptionsHandsTheStandInsTheirFlags) {
+  const engine::AppOptions saved = engine::LaunchOptions();
+  engine::SetLaunchOptions(engine::AppOptions{});
+  EXPECT_EQ(engine::SdkLaunchOptions(), engine::SdkOptions{});
+
+  engine::AppOptions options;
+  options.headless = true;
+  options.adNetwork = "fill=0.5";
+  options.remoteConfigPath = "remote.json";
+  options.remoteReadySeconds = -1.0;
+  engine::SetLaunchOptions(options);
+  const engine::SdkOptions& sdk = engine::SdkLaunchOptions();
+  EXPECT_TRUE(sdk.headless);
+  EXPECT_EQ(sdk.adNetwork, "fill=0.5");
+  EXPECT_EQ(sdk.remoteConfigPath, "remote.json");
+  EXPECT_EQ(sdk.remoteReadySeconds, -1.0);
+  engine::SetLaunchOptions(saved);
 }
 
 }  // namespace

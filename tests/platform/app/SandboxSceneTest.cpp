@@ -8,7 +8,6 @@
 
 #include "platform/app/SandboxScene.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Gestures.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -16,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 

@@ -6,13 +6,13 @@
 #include "support/EngineTest.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/input/Gestures.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/Image.h"
 
 #include <glm/geometric.hpp>

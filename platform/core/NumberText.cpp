@@ -1,4 +1,4 @@
-#include "platform/app/NumberText.h"
+#include "platform/core/NumberText.h"
 
 #include <charconv>
 #include <cmath>

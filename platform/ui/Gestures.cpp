@@ -1,4 +1,4 @@
-#include "platform/input/Gestures.h"
+#include "platform/ui/Gestures.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

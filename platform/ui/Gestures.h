@@ -14,7 +14,9 @@
 // 5 % and 0.5 s for a swipe (a flick, not a slow drag), 1 % before a drag starts (finger
 // jitter is not a drag).
 // UI compatibility (on by default): touches that begin over the UI still make gestures, marked
-// overUi; switched off they make none. The UI module tells this system what is over the UI.
+// overUi; switched off they make none. The UI's event system tells this system what is over the UI.
+// It sits in ui/ beside that event system rather than in input/ because picking reads the camera
+// and the physics world, which sit above the raw pointer.
 
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"

@@ -1,24 +1,24 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
-#include "game/Singleton.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class Service : public Qivo::Singleton<Service> {
+class Service : public engine::Singleton<Service> {
  public:
   void Awake() override { ++awakeCalls; }
   int awakeCalls = 0;
 };
 
-class OtherService : public Qivo::Singleton<OtherService> {};
+class OtherService : public engine::Singleton<OtherService> {};
 
 // Reads its own Instance while being created, as a component's Awake may.
-class SelfReader : public Qivo::Singleton<SelfReader> {
+class SelfReader : public engine::Singleton<SelfReader> {
  public:
   void Awake() override { seenInAwake = Instance(); }
   SelfReader* seenInAwake = nullptr;
