@@ -12,6 +12,7 @@
 #include "services/QivoSauce.h"
 #include "ui/GameScene.h"
 #include "ui/LoseScene.h"
+#include "ui/SecondChancesScene.h"
 #include "ui/StartScene.h"
 #include "ui/WinScene.h"
 
@@ -115,6 +116,10 @@ void GameController::SetState(Qivo::GameState state) {
   }
   switch (state) {
     case READY:
+      // A level starts with none of the last one's screens left over it.
+      if (WinScene) WinScene->Close();
+      if (LoseScene) LoseScene->Close();
+      if (SecondChancesScene) SecondChancesScene->Close();
       if (GameScene) GameScene->Reset();
       if (CameraController) CameraController->Reset();
       if (StartScene) StartScene->Show();

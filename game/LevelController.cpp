@@ -2,6 +2,7 @@
 
 #include "game/CameraController.h"
 #include "game/GameController.h"
+#include "game/LevelCalls.h"
 #include "game/PlayerController.h"
 #include "meta/ShopManager.h"
 #include "platform/core/GameObject.h"
@@ -46,6 +47,8 @@ void LevelController::OnDestroy() {
 }
 
 void LevelController::Reset() {
+  // What the level still had pending (a win on its way) goes with it.
+  LevelCalls::CancelAll();
   if (levelRoot_) engine::Destroy(levelRoot_.get());
   levelRoot_ = {};
   lv = {};

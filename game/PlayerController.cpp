@@ -5,6 +5,7 @@
 #include "game/GameController.h"
 #include "game/GoalFlash.h"
 #include "game/Layers.h"
+#include "game/LevelCalls.h"
 #include "game/SoundController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
@@ -16,12 +17,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/routine/RoutineWaits.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/EventSystem.h"
 #include "services/QivoABTest.h"
 #include "services/QivoSauce.h"
 #include "ui/TextAnimation.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Qivo {
 
@@ -74,6 +77,8 @@ void PlayerController::OnDestroy() {
 }
 
 void PlayerController::Init(float posY) {
+  // A new level: whatever was held belonged to the last one.
+  held_.reset();
   if (!rbBody) return;
   const engine::Ref<PlayerController> self(this);
   engine::Tweens::MoveY(rbBody->transform(), posY, 0.0f).OnComplete([self] {
@@ -88,6 +93,7 @@ void PlayerController::Reset() {
     rbBody->transform().SetPosition(playerOriginPos);
     rbBody->transform().SetEulerAngles(playerOriginEulerAngel);
   }
+  held_.reset();
   isPlayerReady_ = false;
 }
 
@@ -95,9 +101,37 @@ void PlayerController::Win() {
   GameController::Instance()->WinGame();
 }
 
+void PlayerController::HoldPlay() {
+  if (held_ || !rbBody) return;
+  held_ =
+      Held{rbBody->velocity(), rbBody->angularVelocity(), rbBody->isKinematic(), isPlayerReady_};
+  isPlayerReady_ = false;
+  winCall_.Pause();
+  rbBody->SetVelocity(glm::vec3(0.0f));
+  rbBody->SetAngularVelocity(glm::vec3(0.0f));
+  rbBody->SetIsKinematic(true);
+}
+
+void PlayerController::ResumePlay() {
+  if (!held_ || !rbBody) return;
+  const Held held = *held_;
+  held_.reset();
+  rbBody->SetIsKinematic(held.kinematic);
+  rbBody->SetVelocity(held.velocity);
+  rbBody->SetAngularVelocity(held.angularVelocity);
+  isPlayerReady_ = held.ready;
+  winCall_.Play();
+}
+
 void PlayerController::Update() {
+  // Whose touch it is is decided when it goes down: one that lands on a button, a popup's
+  // backdrop or the banner is theirs (the banner hides its touches from the game altogether),
+  // and its release is no tap for the knife, wherever it lifts.
+  if (engine::Input::GetMouseButtonDown(0)) pressOnLevel_ = !engine::EventSystem::IsPointerOverUI();
+  bool tapped = std::exchange(tapFromUi_, false);
+  if (engine::Input::GetMouseButtonUp(0) && std::exchange(pressOnLevel_, false)) tapped = true;
   if (!isPlayerReady_ || !rbBody) return;
-  if (engine::Input::GetMouseButtonUp(0)) {
+  if (tapped) {
     GameController::Instance()->StartGame();
     // A tap the game refuses (services still starting, level over) ends the frame's work here.
     if (GameController::GameState != GameState::PLAY) return;
@@ -176,7 +210,8 @@ void PlayerController::HandleOn_CutTriggerEnter(engine::Collider& other) {
     if (const std::optional<int> multiplier = ParseMultiplier(target.name()))
       game->SetScore(game->Score() * *multiplier);
     const engine::Ref<GameController> controller(game);
-    engine::Tweens::DelayedCall(0.6f, [controller] {
+    // A level call: replaying or leaving the level in the meantime drops it.
+    winCall_ = LevelCalls::After(0.6f, [controller] {
       if (controller) controller->WinGame();
     });
   }

@@ -8,8 +8,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
+#include "platform/tween/Tween.h"
 
 #include <glm/vec3.hpp>
+
+#include <optional>
 
 namespace engine {
 class Collider;
@@ -39,6 +42,14 @@ class PlayerController : public engine::Component {
   void Reset();
   // Wins the level at once (for a control or an animation event).
   void Win();
+  // A tap the UI hands on to the level (the start button's: it starts the level and flips the
+  // knife like a tap on the level itself); taken by this frame's Update, or the next one's.
+  void TakeTap() { tapFromUi_ = true; }
+  // Holds the knife's play while a video plays over the level (the skip button's): it stops
+  // where it is and takes no taps or contacts, and a win on its way waits. ResumePlay gives it
+  // back as it was (the video brought no skip); a level loaded meanwhile ends the hold.
+  void HoldPlay();
+  void ResumePlay();
 
   bool isPlayerReady() const { return isPlayerReady_; }
   int jumpCount() const { return jumpCount_; }
@@ -62,6 +73,18 @@ class PlayerController : public engine::Component {
   bool isRotateOverLowerCircle = false;
   bool canSlowRotateSpeed = false;
   bool isPlayerReady_ = false;
+  // The pointer's current touch went down on the level, not on the UI or the banner.
+  bool pressOnLevel_ = false;
+  bool tapFromUi_ = false;
+  // The win 0.6 s after a goal, while it is pending.
+  engine::Tween winCall_;
+  struct Held {
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+    bool kinematic = false;
+    bool ready = false;
+  };
+  std::optional<Held> held_;
   int jumpCount_ = 0;
   uint64_t cutSubscription_ = 0;
   uint64_t bodySubscription_ = 0;

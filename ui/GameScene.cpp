@@ -1,6 +1,7 @@
 #include "ui/GameScene.h"
 
 #include "game/GameController.h"
+#include "game/PlayerController.h"
 #include "game/SoundController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Saturating.h"
@@ -83,12 +84,22 @@ void GameScene::HandleOnButton_SkipClick() {
   }
   // Locked while the video plays, so a second press cannot ask for a second one.
   if (btnSkip) btnSkip->SetInteractable(false);
+  // Nothing may win, lose or score behind the video: the knife waits where it is.
+  const engine::Ref<PlayerController> knife = GameController::GameState == GameState::PLAY
+                                                  ? GameController::Instance()->PlayerController
+                                                  : engine::Ref<PlayerController>();
+  if (knife) knife->HoldPlay();
   const engine::Ref<GameScene> self(this);
-  QivoSauce::ShowRewardedVideo(kSkipPlacement, [self](bool success) {
+  QivoSauce::ShowRewardedVideo(kSkipPlacement, [self, knife](bool success) {
     // A screen gone by the time the video ends took its level with it: nothing to skip.
     if (!self) return;
-    // The video was the price of the skip: no interstitial on top of it.
-    if (success) GameController::Instance()->NextLevel();
+    // The video was the price of the skip: no interstitial on top of it. Without it the level
+    // goes on from where it was held.
+    if (success) {
+      GameController::Instance()->NextLevel();
+    } else if (knife) {
+      knife->ResumePlay();
+    }
     if (self->btnSkip) self->btnSkip->SetInteractable(true);
   });
 }

@@ -73,6 +73,17 @@ void LoseScene::HandleOnButton_RetryLevelClick() {
   PlayUiSound("button");
   // Once: a second press during the fade-out only fades on.
   if (std::function<void()> callback = std::exchange(finishCallback_, nullptr)) callback();
+  FadeOut();
+}
+
+void LoseScene::Close() {
+  finishCallback_ = nullptr;
+  // A fade-in still in its first frame would bring the retry button back.
+  StopAllRoutines();
+  if (container && container->gameObject().activeSelf()) FadeOut();
+}
+
+void LoseScene::FadeOut() {
   if (!container) return;
   const engine::Ref<engine::CanvasGroup> group = container;
   engine::Tweens::Kill(group.get());
@@ -92,9 +103,10 @@ void LoseScene::HandleOnButton_SkipClick() {
   QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
     if (!self) return;
     if (success) {
-      // Straight on, with the lost level's score still paid; the overlay goes at once.
-      GameController::Instance()->NextLevel();
+      // Straight on, with the lost level's score still paid; the overlay goes at once (first, so
+      // the next level's READY finds nothing left to fade).
       if (self->container) self->container->gameObject().SetActive(false);
+      GameController::Instance()->NextLevel();
     }
     SetInteractable(self->btnSkip, true);
   });

@@ -47,6 +47,10 @@ class LoseScene : public engine::Component {
   // Fades the overlay in for the level just lost; `finishCallback` runs once, on retry.
   void Show(std::function<void()> finishCallback);
 
+  // Closes the overlay when it is up (the level it was for is gone: the flow controller entered
+  // READY): the finish callback is dropped uncalled and the overlay fades out as after a retry.
+  void Close();
+
   void HandleOnButton_RetryLevelClick();
   void HandleOnButton_SkipClick();
 
@@ -62,6 +66,7 @@ class LoseScene : public engine::Component {
 
  private:
   engine::Routine ShowRoutine(std::function<void()> finishCallback);
+  void FadeOut();
 
   std::function<void()> finishCallback_;
 };

@@ -89,6 +89,17 @@ void SecondChancesScene::Hide(bool isWatchedRV) {
   countdownTween_.Kill();
 }
 
+void SecondChancesScene::Close() {
+  // Open from Show until its answer is given (or its countdown, for a caller that wants none).
+  if (!finishCallback_ && !countdownTween_.IsActive()) return;
+  finishCallback_ = nullptr;
+  countdownTween_.Kill();
+  CancelInvoke(kEnableButtonContinue);
+  SetShown(btnWatchRewardVideo, false);
+  SetShown(btnNothanks, false);
+  if (container) container->Hide();
+}
+
 SecondChancesScene& SecondChancesScene::Build(engine::GameObject& parent, std::string name) {
   engine::World& world = parent.world();
   world.BeginBatch();

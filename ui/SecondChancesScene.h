@@ -48,6 +48,9 @@ class SecondChancesScene : public engine::Component {
   // Closes: both buttons hidden, the popup fading out, the callback told `isWatchedRV`, the
   // countdown stopped without its own close.
   void Hide(bool isWatchedRV);
+  // Closes a popup that is still open (the flow controller entered READY): it fades out, its
+  // callback is dropped uncalled and its countdown and button timer are cancelled.
+  void Close();
   // Shows the no-thanks button; the target of the timed call "EnableButtonContinue".
   void EnableButtonContinue();
 

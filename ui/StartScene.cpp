@@ -1,6 +1,7 @@
 #include "ui/StartScene.h"
 
 #include "game/GameController.h"
+#include "game/PlayerController.h"
 #include "game/SoundController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Saturating.h"
@@ -39,8 +40,11 @@ void StartScene::HandleOnButton_StartClick() {
   if (btnStart) btnStart->gameObject().SetActive(false);
   if (SoundController* sound = SoundController::Instance())
     sound->PlaySound("button", false, 1.0f, 0.05f);
-  // The knife sees the same release and starts the level too; the second start is refused.
-  GameController::Instance()->StartGame();
+  GameController* game = GameController::Instance();
+  game->StartGame();
+  // A touch on the UI is no tap for the knife, but this button's is: it flips the knife as a tap
+  // on the level does (whose second start is refused).
+  if (game->PlayerController) game->PlayerController->TakeTap();
 }
 
 void StartScene::Show() {

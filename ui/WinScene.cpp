@@ -278,13 +278,23 @@ void WinScene::Leave(int money, bool fakeAddMoney, int coins) {
   const engine::Ref<WinScene> self(this);
   engine::Tweens::DelayedCall(kLeaveDelay, [self] {
     if (self) self->Hide();
-  });
+  }).SetTarget(self);
 }
 
 void WinScene::Hide() {
   if (container) container->Hide();
   // Once: the flow controller moves on to the next level from here.
   if (std::function<void()> callback = std::exchange(finishCallback_, nullptr)) callback();
+}
+
+void WinScene::Close() {
+  // Open from Show until Hide takes the callback.
+  if (!finishCallback_) return;
+  finishCallback_ = nullptr;
+  CancelInvoke(kEnableButtonContinue);
+  engine::Tweens::Kill(this);
+  SetShown(btnNextLevel, false);
+  if (container) container->Hide();
 }
 
 // --- Scene building -----------------------------------------------------------------------

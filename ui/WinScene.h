@@ -87,6 +87,11 @@ class WinScene : public engine::Component {
   void Show(std::function<void()> finishCallback);
   // Fades the popup out and calls the finish callback at once (not after the fade).
   void Hide();
+  // Closes a popup that is still open (the level it was for is gone: the flow controller entered
+  // READY): it fades out, its finish callback is dropped uncalled, and what it had pending (the
+  // next-level button's timer, a leave on its way, the gift bar) is cancelled. A popup already
+  // leaving, or closed, is left as it is.
+  void Close();
   // Shows the next-level button; the target of the timed call "EnableButtonContinue".
   void EnableButtonContinue();
   // Next-level button hidden, video button usable, gift bar empty at "0%".

@@ -46,10 +46,19 @@ void Pointer::PollInput() {
   // A new touch belongs to whoever is on top when it goes down; one already down becomes the
   // overlay's if the overlay is up now.
   if (pressed_) {
-    taken_ = overlayUp_;
+    taken_ = overlayUp_ || InCoveredArea(position_);
   } else if (overlayUp_ && (held_ || released_)) {
     taken_ = true;
   }
+}
+
+void Pointer::SetCoveredArea(glm::vec2 min, glm::vec2 size) {
+  coveredMin_ = min;
+  coveredMax_ = min + size;
+}
+
+bool Pointer::InCoveredArea(glm::vec2 p) const {
+  return p.x >= coveredMin_.x && p.y >= coveredMin_.y && p.x < coveredMax_.x && p.y < coveredMax_.y;
 }
 
 void Pointer::SetOverlayUp(bool up) {

@@ -7,7 +7,8 @@
 // that arrive together still show as a press in one frame and a release in the next.
 // A full-window overlay drawn above the game by something outside it (the test ad network's
 // placeholder ad) can take the pointer: its touches are then hidden from the game (see
-// SetOverlayUp) and only the overlay's owner reads them, through the raw read-outs.
+// SetOverlayUp) and only the overlay's owner reads them, through the raw read-outs. A strip of
+// the screen covered the same way (the banner) takes the touches that go down on it.
 // `Input` is the static read-out game code uses (of the current world's Pointer); the screen size
 // game code reads is engine::Screen (platform/render/Screen.h).
 
@@ -47,7 +48,13 @@ class Pointer : public FrameSystem {
   // press or release already latched this frame is hidden too.
   void SetOverlayUp(bool up);
   bool overlayUp() const { return overlayUp_; }
-  // The current (or last) touch belongs to the overlay.
+  // A part of the screen that something outside the game draws over it (the banner strip), in
+  // pixels from the bottom-left: a touch that goes down inside it belongs to its owner until
+  // released, hidden from the game as an overlay's touches are. A zero-size area covers nothing.
+  // A touch already down keeps its owner when the area changes.
+  void SetCoveredArea(glm::vec2 min, glm::vec2 size);
+  void ClearCoveredArea() { SetCoveredArea({0.0f, 0.0f}, {0.0f, 0.0f}); }
+  // The current (or last) touch belongs to the overlay or the covered area.
   bool takenByOverlay() const { return taken_; }
 
   // The frame as the game sees it: without the touches the overlay took.
@@ -70,6 +77,8 @@ class Pointer : public FrameSystem {
     glm::vec2 position;
   };
 
+  bool InCoveredArea(glm::vec2 p) const;
+
   std::vector<Queued> queue_;
   glm::ivec2 screenSize_;
   glm::vec2 position_{0.0f, 0.0f};
@@ -79,6 +88,8 @@ class Pointer : public FrameSystem {
   bool released_ = false;
   bool overlayUp_ = false;
   bool taken_ = false;
+  glm::vec2 coveredMin_{0.0f, 0.0f};
+  glm::vec2 coveredMax_{0.0f, 0.0f};
 };
 
 // Mouse-style read-out of the current world's pointer as the game sees it (an overlay's touches

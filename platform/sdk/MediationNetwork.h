@@ -53,7 +53,8 @@ struct MediationPlacement {
 };
 
 // One ad seen by the player (an impression) as the network reports it, with what it earned.
-// The game's adapters do not listen to these: the analytics service subscribes to them itself.
+// The analytics service subscribes to them for the revenue; the rewarded-video adapter only
+// learns from them that its video is on screen.
 struct MediationImpressionData {
   std::string adUnit;        // the network's unit name: "banner", "interstitial", "rewardedvideo"
   std::string adNetwork;     // the ad source that filled it

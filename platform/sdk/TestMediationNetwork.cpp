@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace engine {
 
@@ -143,12 +144,14 @@ void TestMediationNetwork::HideBanner() {
   TraceCall("hide", AdKind::Banner);
   bannerWanted_ = false;
   bannerVisible_ = false;
+  CoverPointer();
 }
 
 void TestMediationNetwork::DestroyBanner() {
   TraceCall("destroy", AdKind::Banner);
   bannerWanted_ = false;
   bannerVisible_ = false;
+  CoverPointer();
 }
 
 void TestMediationNetwork::LoadInterstitial() {
@@ -269,8 +272,17 @@ void TestMediationNetwork::BeginShow(AdKind kind) {
 }
 
 void TestMediationNetwork::CoverPointer() {
-  // The ad covers the game: its taps (the one that closes it too) must not reach the game.
-  if (auto* pointer = world_.GetSystem<Pointer>()) pointer->SetOverlayUp(showing_.has_value());
+  // The ad covers the game: its taps (the one that closes it too) must not reach the game. The
+  // banner strip lies over the game's bottom edge the same way: its touches are its own.
+  auto* pointer = world_.GetSystem<Pointer>();
+  if (!pointer) return;
+  pointer->SetOverlayUp(showing_.has_value());
+  if (bannerVisible_ && !showing_) {
+    const ScreenRect strip = AdOverlay::BannerRect({Screen::width(), Screen::height()});
+    pointer->SetCoveredArea({strip.x, strip.y}, {strip.width, strip.height});
+  } else {
+    pointer->ClearCoveredArea();
+  }
 }
 
 void TestMediationNetwork::SendReward() {
@@ -308,10 +320,12 @@ void TestMediationNetwork::HandlePointer() {
   // The raw state: the game's read-outs leave out the touches our ad takes.
   const Pointer* pointer = world_.GetSystem<Pointer>();
   if (!pointer) return;
-  if (showing_ && pointer->rawPressedThisFrame()) showing_->pressedOnAd = true;
-  if (!pointer->rawReleasedThisFrame()) return;
   const glm::vec2 position = pointer->position();
   const glm::ivec2 screen{Screen::width(), Screen::height()};
+  if (showing_ && pointer->rawPressedThisFrame()) showing_->pressedOnAd = true;
+  if (!showing_ && pointer->rawPressedThisFrame())
+    bannerPressed_ = bannerVisible_ && AdOverlay::BannerRect(screen).Contains(position);
+  if (!pointer->rawReleasedThisFrame()) return;
   if (showing_) {
     if (!showing_->pressedOnAd) return;
     showing_->pressedOnAd = false;
@@ -328,7 +342,8 @@ void TestMediationNetwork::HandlePointer() {
     }
     return;
   }
-  if (bannerVisible_ && AdOverlay::BannerRect(screen).Contains(position)) {
+  if (std::exchange(bannerPressed_, false) && bannerVisible_ &&
+      AdOverlay::BannerRect(screen).Contains(position)) {
     Report(AdKind::Banner, AdReport::Clicked);
     onBannerAdClicked.Invoke();
   }
@@ -387,6 +402,9 @@ void TestMediationNetwork::UpdateDrawing() {
   }
   raisePass_ = false;
 
+  // The banner comes and goes with reports and requests, the window with its size: the pointer
+  // learns where it lies once a frame, before the next frame's touches.
+  CoverPointer();
   AdOverlayView& view = draw_->view;
   view.banner = bannerVisible_;
   if (!showing_) {

@@ -126,7 +126,7 @@ class TestMediationNetwork final : public MediationNetwork {
   void SendReward();
   void FailShow(AdKind kind, std::string why);
   void ReportImpression(AdKind kind);
-  // Tells the pointer whether a full-window ad covers the game now.
+  // Tells the pointer whether a full-window ad covers the game now, and where the banner is.
   void CoverPointer();
   void HandlePointer();
   void UpdateDrawing();
@@ -138,6 +138,8 @@ class TestMediationNetwork final : public MediationNetwork {
   bool paused_ = false;
   bool bannerWanted_ = false;
   bool bannerVisible_ = false;
+  // The pointer's current touch went down on the banner: only its release clicks it.
+  bool bannerPressed_ = false;
   bool interstitialReady_ = false;
   bool rewardedReady_ = false;
   bool rewardedLoading_ = false;

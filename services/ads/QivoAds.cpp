@@ -22,13 +22,17 @@ void Log(std::string_view message) {
 }  // namespace
 
 const std::shared_ptr<InterstitialAdDisplayConditions>& QivoAds::Conditions() {
-  // Made on first use rather than at program start: the rules read the preference store.
+  // Made by Init (or by an earlier use) rather than at program start: the rules read the
+  // preference store.
   if (!interstitialAdDisplayConditions)
     interstitialAdDisplayConditions = std::make_shared<InterstitialAdDisplayConditions>();
   return interstitialAdDisplayConditions;
 }
 
 void QivoAds::Init(bool consent) {
+  // The manager's own 30/30/3 rules, in force from start-up until the remote values replace them
+  // (the store is open by now, and their line leads the ads' start-up in the log).
+  Conditions();
   const QivoGameConfig& config = QivoBehaviour::Config();
   if (mediationType == MediationType::IronSrc) {
     adUnits = AdUnits(std::string(engine::MediationNetwork::kBannerUnit),

@@ -75,7 +75,7 @@ class QivoAds {
   static BannerAd* BannerPlacement() { return bannerAd.get(); }
   static InterstitialAd* InterstitialPlacement() { return interstitialAd.get(); }
   static RewardedVideoAd* RewardedVideoPlacement() { return rewardedVideoAd.get(); }
-  // The pacing rules in force (30/30/3 until replaced), made on first use.
+  // The pacing rules in force (30/30/3 until replaced), made by Init or on an earlier use.
   static InterstitialAdDisplayConditions& DisplayConditions() { return *Conditions(); }
   // A banner request waiting for the network.
   static bool BannerShouldShow() { return bannerShouldShow; }

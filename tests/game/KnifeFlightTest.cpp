@@ -21,6 +21,8 @@ class KnifeFlightTest : public test::GameTest {
 
   void SetUp() override {
     Wood("Plank", 10.0f, 0.0f, {24.0f, 1.0f, 1.0f});
+    // Services that do not start: their loading cover would lie over the level and take the tap.
+    QuietServices();
     engine::GameObject::Create("GameController")->AddComponent<GameController>();
     knife = &Qivo::BuildKnife(0.0f, 0.75f);
     StepFrames(1);

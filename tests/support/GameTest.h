@@ -273,8 +273,11 @@ class LevelLoopTest : public GameTest {
     engine::GameObject* overlay = engine::GameObject::Create("GameScene", canvas);
     screen = overlay->AddComponent<Qivo::GameScene>();
     auto text = [&](const char* name, engine::GameObject& parent) {
-      return engine::Ref<engine::Text>(
-          engine::GameObject::Create(name, &parent)->AddComponent<engine::Text>());
+      auto* label = engine::GameObject::Create(name, &parent)->AddComponent<engine::Text>();
+      // As the game's layouts style every caption: a text never takes the pointer, so a tap on
+      // it is a tap on the level.
+      label->SetRaycastTarget(false);
+      return engine::Ref<engine::Text>(label);
     };
     auto button = [&](const char* name) {
       engine::GameObject* object = engine::GameObject::Create(name, overlay);

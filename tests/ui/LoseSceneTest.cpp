@@ -188,6 +188,24 @@ TEST_F(LoseSceneTest, WithoutAVideoTheSkipOpensTheNoticeAndNothingElse) {
   EXPECT_EQ(state(), GameState::LOSE);
 }
 
+TEST_F(LoseSceneTest, ALevelLoadedOverTheOverlayClosesItAndItsRetryIsSpent) {
+  engine::PlayerPrefs::SetInt("GAME_LEVEL", 2);
+  Lose(4);
+  AdvanceSeconds(0.6);
+  ASSERT_TRUE(Shown(lose->btnRetryLevel));
+  // Something else moves on while the overlay is up (a skip video from the level before).
+  game->NextLevel();
+  ASSERT_EQ(state(), GameState::READY);
+  AdvanceSeconds(0.6);
+  EXPECT_FALSE(overlay().gameObject().activeSelf()) << "READY starts with no lose overlay";
+  EXPECT_EQ(overlay().alpha(), 0.0f);
+  test::TraceCapture trace;
+  lose->HandleOnButton_RetryLevelClick();  // a press that was already on its way
+  EXPECT_TRUE(trace.Events("level").empty()) << "the spent retry reloads nothing";
+  EXPECT_EQ(game->Level(), 3);
+  EXPECT_EQ(state(), GameState::READY);
+}
+
 class LoseSceneDevelopmentTest : public LoseSceneTest {
  protected:
   LoseSceneDevelopmentTest() { devMode = Qivo::DevelopmentMode::DEVELOPMENT; }

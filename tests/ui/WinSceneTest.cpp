@@ -223,6 +223,22 @@ TEST_F(WinSceneTest, ARemoteDelayOfAnHourOrMoreStillShowsTheWayOnAfterTenSeconds
   }
 }
 
+TEST_F(WinSceneTest, ALevelLoadedUnderTheCardClosesItAndItsWayOnIsSpent) {
+  Win(12);
+  StepFrames(kFrames2s);
+  ASSERT_TRUE(Click(win->btnNextLevel));  // the leave is on its way: 2.2 s to the next level
+  test::TraceCapture trace;
+  game->ReplayLevel();  // the level is loaded again first
+  ASSERT_EQ(state(), GameState::READY);
+  EXPECT_EQ(trace.Events("popup"),
+            std::vector<std::string>{
+                R"({"ev":"popup","path":"GameUICanvas/WinScene/popup","action":"hide"})"});
+  AdvanceSeconds(3.0);
+  EXPECT_EQ(game->Level(), 0) << "the spent leave skips no level";
+  EXPECT_EQ(state(), GameState::READY);
+  EXPECT_FALSE(win->container->gameObject().activeSelf());
+}
+
 TEST_F(WinSceneTest, TheVideoPaysThirtySixAtTheEndOfTheFlightAndTheNextLevelTwelveMore) {
   StartAds();
   engine::PlayerPrefs::SetInt("GAME_GEM", 50);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -112,5 +113,39 @@ TEST_F(PointerOverlayTest, WithoutAnOverlayBothViewsAgree) {
   EXPECT_EQ(seen.raw, "DU.");
   EXPECT_FALSE(pointer.takenByOverlay());
 }
+
+// A strip drawn over the game (the banner) takes the touches that go down on it, and only those.
+struct CoveredCase {
+  const char* name;
+  glm::vec2 at;
+  bool coverWhileDown;  // the strip appears only once the touch is down
+  std::string game;
+};
+
+void PrintTo(const CoveredCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PointerCoveredAreaTest : public PointerOverlayTest,
+                               public ::testing::WithParamInterface<CoveredCase> {};
+
+TEST_P(PointerCoveredAreaTest, ATouchBelongsToWhatItWentDownOn) {
+  const CoveredCase& c = GetParam();
+  if (!c.coverWhileDown) pointer.SetCoveredArea({0.0f, 0.0f}, {540.0f, 50.0f});
+  pointer.QueuePress(c.at, PointerSource::Touch);
+  pointer.QueueRelease(c.at, PointerSource::Touch);
+  const Seen seen = Frames(3, [&](int frame) {
+    if (c.coverWhileDown && frame == 0) pointer.SetCoveredArea({0.0f, 0.0f}, {540.0f, 50.0f});
+  });
+  EXPECT_EQ(seen.game, c.game);
+  EXPECT_EQ(seen.raw, "DU.") << "the strip's owner sees every touch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, PointerCoveredAreaTest,
+    ::testing::Values(CoveredCase{"OnTheStrip", {270.0f, 25.0f}, false, "..."},
+                      CoveredCase{"AboveTheStrip", {270.0f, 50.0f}, false, "DU."},
+                      CoveredCase{"DownBeforeTheStripCame", {270.0f, 25.0f}, true, "DU."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/Clock.h"
 #include "services/ads/AdsTestSupport.h"
 #include "services/ads/IronSrcRewardedVideo.h"
 
@@ -97,6 +98,49 @@ TEST_F(IronSrcRewardedFailureTest, AVideoThatCannotPlayCompletesWithFalse) {
   EXPECT_TRUE(Logged("RewardedVideoAd",
                      "RewardedVideoAd - AdUnit: rewardedvideo - OnAdFailedToPlayCallback, error: "
                      "the rewarded video could not be shown"));
+}
+
+TEST_F(IronSrcRewardedFailureTest, AShowTheNetworkSwallowsCompletesOnceUnrewardedAfterFiveSeconds) {
+  StartWithLoadedAds({.latency = 0.2, .show = AdShowMode::Silent});
+  std::vector<bool> outcomes;
+  QivoAds::ShowRewardedVideo("RVWinScne", [&](bool ok) { outcomes.push_back(ok); });
+  AdvanceSeconds(4.9);
+  EXPECT_TRUE(outcomes.empty()) << "the network may still answer";
+  AdvanceSeconds(0.2);
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  AdvanceSeconds(10.0);
+  EXPECT_EQ(outcomes, std::vector<bool>{false}) << "once";
+  EXPECT_TRUE(Logged("RewardedVideoAd",
+                     "RewardedVideoAd - AdUnit: rewardedvideo - Rewarded video forced to complete "
+                     "after timeout"));
+}
+
+TEST_F(IronSrcRewardedFailureTest, AVideoStillOnScreenAfterFiveSecondsIsWaitedFor) {
+  StartWithLoadedAds({.latency = 0.2, .duration = 8.0});
+  std::vector<bool> outcomes;
+  QivoAds::ShowRewardedVideo("RVWinScne", [&](bool ok) { outcomes.push_back(ok); });
+  AdvanceSeconds(7.0);
+  EXPECT_TRUE(outcomes.empty()) << "the player is still watching";
+  AdvanceSeconds(2.0);
+  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_FALSE(Logged("RewardedVideoAd",
+                      "RewardedVideoAd - AdUnit: rewardedvideo - Rewarded video forced to complete "
+                      "after timeout"));
+}
+
+TEST_F(IronSrcRewardedFailureTest, AnOutcomeStalledAfterTheCloseCompletesFiveSecondsAfterIt) {
+  StartWithLoadedAds({.latency = 0.2, .duration = 1.0, .reward = AdRewardMode::No});
+  // The game stops its clock as the video leaves: the late-reward wait, in game time, stalls.
+  network->onRewardedVideoAdClosed.Subscribe([] { engine::Time::SetTimeScale(0.0f); });
+  std::vector<bool> outcomes;
+  QivoAds::ShowRewardedVideo("RVWinScne", [&](bool ok) { outcomes.push_back(ok); });
+  AdvanceSeconds(5.9);
+  EXPECT_TRUE(outcomes.empty()) << "5 s from the close, not from the show";
+  AdvanceSeconds(0.2);
+  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  engine::Time::SetTimeScale(1.0f);
+  AdvanceSeconds(2.0);
+  EXPECT_EQ(outcomes, std::vector<bool>{false}) << "the wait that ends late gives nothing more";
 }
 
 TEST_F(IronSrcRewardedFailureTest, AvailabilityIsTheNetworks) {
