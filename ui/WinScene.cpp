@@ -229,9 +229,9 @@ void WinScene::HandleOnButton_NextLevelClick() {
   PlayUiSound("button");
   SetShown(btnNextLevel, false);
   SetInteractable(btnWatchRewardVideo, false);
-  // The counter runs up by the level's reward for show; the flow controller pays the score
-  // when the next level loads.
-  Leave(QivoGameConfig::RewardsPerLevel, /*fakeAddMoney=*/true, kNextLevelCoins);
+  // The counter runs up by what the flow controller really pays when the next level loads (the
+  // score), never by a reward nobody pays.
+  Leave(GameController::Instance()->Score(), /*fakeAddMoney=*/true, kNextLevelCoins);
 }
 
 void WinScene::HandleOnButton_WatchRewardVideoClick() {
@@ -257,6 +257,9 @@ void WinScene::HandleOnButton_WatchRewardVideoClick() {
 }
 
 void WinScene::Leave(int money, bool fakeAddMoney, int coins) {
+  // Each gem in flight is one of the reward, up to the burst's size: a small reward is a few
+  // gems, no reward none.
+  coins = std::clamp(money, 0, coins);
   if (moneyRunAnim) {
     glm::vec3 start = moneyRunAnim->transform().position();
     if (txtRewardPerLevel) {

@@ -131,6 +131,33 @@ TEST_F(GameScreensTest, EachScreensButtonsLieOnTheScreenWithoutCoveringEachOther
   }
 }
 
+TEST_F(GameScreensTest, AfterNextTheGemCounterShowsTheStoredBalanceNotARewardNeverPaid) {
+  for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
+    Step(1);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  // The first interstitial is not due for 30 s: the next level loads in the frame the card
+  // closes, the frame the counter ends.
+  const int gemsBefore = Game().Gem();
+  Game().StartGame();
+  Game().SetScore(2);
+  Game().WinGame();
+  engine::GameObject* next = Find("GameUICanvas/WinScene/popup/btnNextLevel");
+  for (int i = 0; i < 600 && !next->activeInHierarchy(); ++i) Step(1);
+  ASSERT_NE(engine::EventSystem::Of(run->world()).ClickObject(*next), nullptr);
+  for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
+    Step(1);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  Step(120);  // long after every flight and counter has ended
+
+  EXPECT_EQ(Game().Gem(), gemsBefore + 2);
+  const engine::Text* counter =
+      Find("GameUICanvas/GameScene/gemCounter/txtGem")->GetComponent<engine::Text>();
+  EXPECT_EQ(counter->text(), std::to_string(Game().Gem()));
+  const auto* flight =
+      Find("GameUICanvas/WinScene/popup/moneyRunAnim")->GetComponent<Qivo::MoneyRunningAnimation>();
+  EXPECT_EQ(flight->items().size(), 2u) << "a gem flies for each gem of the reward";
+}
+
 TEST_F(GameScreensTest, TheVideoRewardFliesIntoTheInGameGemCounter) {
   // The start-up wait, then a level played to a win with a score of 12.
   for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)

@@ -237,7 +237,7 @@ TEST_F(WinSceneTest, TheVideoPaysThirtySixAtTheEndOfTheFlightAndTheNextLevelTwel
   EXPECT_EQ(state(), GameState::READY);
   EXPECT_EQ(game->Level(), 1);
   EXPECT_EQ(gems.size(), 2u) << "one credit from the flight, one from the next level";
-  EXPECT_EQ(win->moneyRunAnim->items().size(), 40u);
+  EXPECT_EQ(win->moneyRunAnim->items().size(), 36u) << "a gem in flight for each gem paid";
 }
 
 TEST_F(WinSceneTest, AVideoClosedEarlyGivesBothButtonsBackAndTheNextTryPays) {
