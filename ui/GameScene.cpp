@@ -15,6 +15,7 @@
 #include "services/QivoSauce.h"
 #include "ui/GameProgress.h"
 #include "ui/NoAdsPanel.h"
+#include "ui/Toast.h"
 
 #include <string>
 
@@ -84,6 +85,7 @@ void GameScene::HandleOnButton_SkipClick() {
   if (btnSkip) btnSkip->SetInteractable(false);
   const engine::Ref<GameScene> self(this);
   QivoSauce::ShowRewardedVideo(kSkipPlacement, [self](bool success) {
+    Toast::SayRewardedVideoOutcome(success);
     // A screen gone by the time the video ends took its level with it: nothing to skip.
     if (!self) return;
     // The video was the price of the skip: no interstitial on top of it.

@@ -30,6 +30,7 @@
 #include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
 #include "ui/ScreenControls.h"
+#include "ui/Toast.h"
 #include "ui/UnbuiltScreen.h"
 
 #include <algorithm>
@@ -274,6 +275,7 @@ void WinScene::HandleOnButton_WatchRewardVideoClick() {
   CancelInvoke(kEnableButtonContinue);
   const engine::Ref<WinScene> self(this);
   QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
+    Toast::SayRewardedVideoOutcome(success);
     if (!self) return;
     if (success) {
       self->Leave(GameController::Instance()->Score() * QivoGameConfig::RewardedVideoMultiply,

@@ -43,13 +43,15 @@ class GameScreensTest : public ::testing::Test {
   engine::NullWindow window{kScreen};
   std::unique_ptr<engine::GameRun> run;
 
-  // The run's --dev-mode; empty: the shipped settings' (release).
+  // The run's --dev-mode (empty: the shipped settings', release) and --ad-network.
   std::string devMode;
+  std::string adNetwork;
 
   void SetUp() override {
     engine::AppOptions options;
     options.headless = true;  // ads close by themselves, as nobody can see them
     options.devMode = devMode;
+    options.adNetwork = adNetwork;
     launch_.emplace(options);
     const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
                                  .firstScene = Qivo::kFirstScene,
@@ -92,6 +94,19 @@ class GameScreensTest : public ::testing::Test {
     engine::GameObject* next = Find("GameUICanvas/WinScene/popup/btnNextLevel");
     for (int i = 0; i < 600 && !next->activeInHierarchy(); ++i) Step(1);
     Step(30);
+  }
+};
+
+struct VideoCase {
+  const char* adNetwork;
+  const char* note;
+};
+class GameScreensVideoTest : public GameScreensTest,
+                             public ::testing::WithParamInterface<VideoCase> {
+ protected:
+  void SetUp() override {
+    adNetwork = GetParam().adNetwork;
+    GameScreensTest::SetUp();
   }
 };
 
@@ -278,5 +293,30 @@ TEST_F(GameScreensTest, TheVideoRewardFliesIntoTheInGameGemCounter) {
     EXPECT_NEAR(coin->transform().position().y, gem.y, 0.5f);
   }
 }
+
+TEST_P(GameScreensVideoTest, AVideoThatGivesNothingSaysWhyInANote) {
+  WaitForReady();
+  WinWith(4);
+  for (int i = 0; i < 600 && !Qivo::QivoSauce::IsRewardedVideoAvailable(); ++i) Step(1);
+  ASSERT_TRUE(Qivo::QivoSauce::IsRewardedVideoAvailable());
+  engine::GameObject* note = Find("GameUICanvas/Toast/container");
+  ASSERT_FALSE(note->activeInHierarchy());
+  ASSERT_NE(engine::EventSystem::Of(run->world())
+                .ClickObject(*Find("GameUICanvas/WinScene/popup/btnWatchRewardVideo")),
+            nullptr);
+  for (int i = 0; i < 600 && !note->activeInHierarchy(); ++i) Step(1);
+  ASSERT_TRUE(note->activeInHierarchy()) << "the video gave nothing and nothing said so";
+  EXPECT_EQ(Find("GameUICanvas/Toast/container/txtToast")->GetComponent<engine::Text>()->text(),
+            GetParam().note);
+  EXPECT_TRUE(Find("GameUICanvas/WinScene/popup/btnNextLevel")->activeInHierarchy())
+      << "the way on comes back with the note";
+  Step(150);
+  EXPECT_FALSE(note->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, GameScreensVideoTest,
+                         ::testing::Values(VideoCase{"reward=no", "No reward"},
+                                           VideoCase{"show=fail", "Video unavailable"}),
+                         [](const auto& info) { return info.index == 0 ? "NoReward" : "Failed"; });
 
 }  // namespace
