@@ -133,14 +133,15 @@ FeedbackPopupManager& BuildFeedbackPopup(engine::GameObject& canvas) {
 Toast& BuildToast(engine::GameObject& canvas) {
   Toast& toast = Toast::Build(canvas, "Toast");
   engine::GameObject& panel = toast.container->gameObject();
-  // Under the score, over the level's sky: clear of every button a video is asked from.
-  kit::Place(panel, {0.5f, 1.0f}, {0.0f, -500.0f}, {640.0f, 110.0f});
+  // Low, over the banner's strip and under the start button, the win card and the lose
+  // screen's buttons: it covers nothing the player reads or presses.
+  kit::Place(panel, {0.5f, 0.0f}, {0.0f, 190.0f}, {640.0f, 100.0f});
   engine::Image* pill = panel.AddComponent<engine::Image>();
   kit::StylePanel(*pill, {0.10f, 0.06f, 0.22f, 0.88f}, 55.0f, true);
   engine::Text& text = *toast.txtToast;
   kit::Fill(text.gameObject()).SetOffsetMin({40.0f, 10.0f});
   engine::RectTransform::Of(text.gameObject()).SetOffsetMax({-40.0f, -10.0f});
-  kit::StyleText(text, 52, kit::kWhite);
+  kit::StyleText(text, 48, kit::kWhite);
   kit::FitOneLine(text);
   return toast;
 }
