@@ -40,6 +40,7 @@ void BuildGameUi(GameController& game) {
   layout::BuildRatePopup(*root);
   layout::BuildFeedbackPopup(*root);
   layout::BuildNoVideoNotice(*root);
+  layout::BuildToast(*root);
 }
 
 }  // namespace Qivo

@@ -38,6 +38,8 @@ void GameController::Start() {
   // counter.
   SetLevel(Level());
   SetGem(Gem());
+  // Shown, not written back: the store holds the best until a won level beats it.
+  if (GameScene) GameScene->SetBestScore(BestScore());
   if (LevelController) LevelController->LoadLevel(Level());
 }
 
@@ -129,6 +131,9 @@ void GameController::SetState(Qivo::GameState state) {
       QivoSauce::OnGameStarted(Level());
       break;
     case WIN:
+      // The player's best is the highest score a won level ended on; the analytics are then
+      // told the best as it stands.
+      if (Score() > BestScore()) SetBestScore(Score());
       if (WinScene)
         WinScene->Show([self = engine::Ref<GameController>(this)] {
           if (self) self->NextLevelWithAds();

@@ -74,6 +74,7 @@ class GameController : public engine::Singleton<GameController> {
   void SetTrackLevelShowUnlockShopItem(int value);
   int TrackLevelShowOneTimeOffer() const;
   void SetTrackLevelShowOneTimeOffer(int value);
+  // The highest score a won level ended on (written on entering WIN when the score beats it).
   int BestScore() const;
   void SetBestScore(int value);
 

@@ -195,7 +195,10 @@ void PlayerController::HandleOn_CutTriggerEnter(engine::Collider& other) {
     rbBody->SetVelocity(glm::vec3(0.0f));
     rbBody->SetAngularVelocity(glm::vec3(0.0f));
     TraceKnife("stick", target.name());
-    if (GameController::GameState == GameState::PLAY) PlaySound("hit_brick");
+    // The thunk gives way to whatever else sounds in this frame, a death above all.
+    if (GameController::GameState == GameState::PLAY)
+      if (SoundController* sound = SoundController::Instance())
+        sound->PlaySoundAtEndOfFrame("hit_brick", false, 1.0f, 0.05f);
   }
   if (target.CompareTag(Tags::DieObstacle)) {
     isPlayerReady_ = false;

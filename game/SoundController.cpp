@@ -55,6 +55,21 @@ bool SoundController::PlaySound(const std::string& soundName, bool isLoop, float
   return true;
 }
 
+void SoundController::PlaySoundAtEndOfFrame(const std::string& soundName, bool isLoop, float volumn,
+                                            float delayBetweenSound) {
+  waiting_.push_back({soundName, isLoop, volumn, delayBetweenSound});
+}
+
+void SoundController::LateUpdate() {
+  if (waiting_.empty()) return;
+  // Swapped out first: a sound that asks for another one waits for the next frame.
+  std::vector<WaitingSound> due;
+  due.swap(waiting_);
+  for (const WaitingSound& sound : due) PlaySound(sound.name, sound.loop, sound.volume, sound.gap);
+  due.clear();
+  if (waiting_.empty()) waiting_.swap(due);  // keeps the storage for the next frame
+}
+
 engine::AudioSource& SoundController::FreeSource(
     std::vector<engine::Ref<engine::AudioSource>>& pool) {
   // Something outside may have destroyed a source; it simply leaves the pool.

@@ -31,6 +31,11 @@ class SoundController : public engine::Component {
   // False, and nothing plays, when the name has no clip or when less than `delayBetweenSound`
   // seconds of scene time have passed since the last sound of any name started.
   bool PlaySound(const std::string& soundName, bool isLoop, float volumn, float delayBetweenSound);
+  // PlaySound for a sound that gives way: it waits for the end of this frame's updates and only
+  // then asks as PlaySound does, so any sound started meanwhile in the same frame takes the
+  // shared gap first (a knife's thunk into wood never drowns the death it hits in that frame).
+  void PlaySoundAtEndOfFrame(const std::string& soundName, bool isLoop, float volumn,
+                             float delayBetweenSound);
   // Stops every source of that name's pool; a name never played does nothing.
   void StopSound(const std::string& soundName);
 
@@ -40,6 +45,8 @@ class SoundController : public engine::Component {
 
   // Loads the "Sounds" folder and restores the stored mute switch.
   void Awake() override;
+  // Plays the sounds that waited for the end of the frame, in the order they were asked for.
+  void LateUpdate() override;
 
  private:
   // A free source of the name's pool, or a new one added to it.
@@ -52,6 +59,13 @@ class SoundController : public engine::Component {
   // Each name's pool, made on the name's first play; sources are components of this object.
   std::map<std::string, std::vector<engine::Ref<engine::AudioSource>>, std::less<>>
       instanceSources_;
+  struct WaitingSound {
+    std::string name;
+    bool loop = false;
+    float volume = 1.0f;
+    float gap = 0.0f;
+  };
+  std::vector<WaitingSound> waiting_;
   bool isMute_ = false;
   // Scene time (seconds since the scene loaded) when the last sound of any name started.
   float lastTimePlaySound_ = 0.0f;

@@ -7,6 +7,7 @@
 #include "services/QivoSauce.h"
 #include "ui/NoAdsPanel.h"
 #include "ui/ScreenControls.h"
+#include "ui/Toast.h"
 
 #include <glm/vec3.hpp>
 
@@ -33,6 +34,7 @@ void OfferPopup::WatchVideoForItem(engine::Component& popup, const char* placeme
   const engine::Ref<engine::Component> alive(&popup);
   QivoSauce::ShowRewardedVideo(placement,
                                [alive, video, noThanks, unlock = std::move(unlock)](bool success) {
+                                 Toast::SayRewardedVideoOutcome(success);
                                  if (!alive) return;
                                  if (success && unlock()) return;
                                  SetShown(video, true);

@@ -67,6 +67,10 @@ bool QivoSauce::IsRewardedVideoAvailable() {
   return QivoAds::IsRewardedVideoAvailable();
 }
 
+bool QivoSauce::LastRewardedVideoFailed() {
+  return QivoAds::LastRewardedVideoFailed();
+}
+
 void QivoSauce::ShowRewardedVideo(const std::string& placement,
                                   std::function<void(bool)> onComplete) {
   QivoAds::ShowRewardedVideo(placement, std::move(onComplete));

@@ -45,6 +45,9 @@ class QivoSauce {
   static bool IsRewardedVideoAvailable();
   // The callback gets false at once when no video is ready.
   static void ShowRewardedVideo(const std::string& placement, std::function<void(bool)> onComplete);
+  // Inside a rewarded completion that got false: true when the video could not play at all,
+  // false when it played and ended without the reward.
+  static bool LastRewardedVideoFailed();
 
   // Replaces the interstitial pacing rules.
   static void SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirstInterstitialAd,

@@ -17,6 +17,7 @@
 #include "services/QivoSauce.h"
 #include "ui/GameProgress.h"
 #include "ui/NoAdsPanel.h"
+#include "ui/Toast.h"
 
 #include <string>
 
@@ -91,6 +92,7 @@ void GameScene::HandleOnButton_SkipClick() {
   if (knife) knife->HoldPlay();
   const engine::Ref<GameScene> self(this);
   QivoSauce::ShowRewardedVideo(kSkipPlacement, [self, knife](bool success) {
+    Toast::SayRewardedVideoOutcome(success);
     // A screen gone by the time the video ends took its level with it: nothing to skip.
     if (!self) return;
     // The video was the price of the skip: no interstitial on top of it. Without it the level

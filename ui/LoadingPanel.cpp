@@ -73,8 +73,9 @@ constexpr float kBarY = -610.0f;
 constexpr float kFlipPeriod = 1.3f;
 constexpr float kFlipSeconds = 0.8f;
 constexpr float kHopHeight = 200.0f;
-// The bar eases towards full over the start-up's 2 to 5 s; the dots step on this beat.
-constexpr float kProgressSeconds = 1.6f;
+// The bar eases to full in this time: the start-up waits at least 2 s behind the cover, so the
+// player always sees it full before the cover leaves. The dots step on their own beat.
+constexpr float kProgressSeconds = 1.8f;
 constexpr float kDotSeconds = 0.35f;
 constexpr float kBurstDegreesPerSecond = 12.0f;
 
@@ -452,7 +453,8 @@ void LoadingPanel::Update() {
 
   if (barFill_) {
     const float height = barFill_->sizeDelta().y;
-    const float progress = 1.0f - std::exp(-t / kProgressSeconds);
+    const float progress =
+        engine::Evaluate(engine::Ease::OutQuad, std::min(1.0f, t / kProgressSeconds));
     barFill_->SetSizeDelta({std::max(height, barWidth_ * progress), height});
   }
   if (dots_) {

@@ -14,6 +14,7 @@
 #include "services/QivoSauce.h"
 #include "ui/NoAdsPanel.h"
 #include "ui/ScreenControls.h"
+#include "ui/Toast.h"
 #include "ui/UnbuiltScreen.h"
 
 #include <utility>
@@ -101,6 +102,7 @@ void LoseScene::HandleOnButton_SkipClick() {
   SetInteractable(btnSkip, false);
   const engine::Ref<LoseScene> self(this);
   QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
+    Toast::SayRewardedVideoOutcome(success);
     if (!self) return;
     if (success) {
       // Straight on, with the lost level's score still paid; the overlay goes at once (first, so

@@ -78,11 +78,19 @@ engine::Routine MoneyRunningAnimation::PlayRoutine(engine::Ref<MoneyRunningAnima
                             // int conversion truncates toward zero, as the counter must.
                             ShowMoney(text, engine::SaturatingInt(value));
                           })
-      .OnComplete([text, money, fakeAddMoney, callback = std::move(finishCallback)] {
+      .OnComplete([text, balance, money, fakeAddMoney, callback = std::move(finishCallback)] {
         GameController* game = GameController::Instance();
         // Read again: another run may have paid in the meantime.
-        ShowMoney(text, engine::SaturatingAdd(game->Gem(), money));
-        if (!fakeAddMoney) game->SetGem(engine::SaturatingAdd(game->Gem(), money));
+        const int now = game->Gem();
+        if (fakeAddMoney) {
+          // The caller pays. If it already has (the balance moved while the counter ran), the
+          // counter must not add the reward on top of it: it shows what is stored. Otherwise it
+          // holds the total, and the payment's own gem change shows the stored balance.
+          ShowMoney(text, now != balance ? now : engine::SaturatingAdd(balance, money));
+        } else {
+          ShowMoney(text, engine::SaturatingAdd(now, money));
+          game->SetGem(engine::SaturatingAdd(now, money));
+        }
         if (callback) callback();
       });
 }

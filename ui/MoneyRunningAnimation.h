@@ -73,7 +73,9 @@ class MoneyRunningAnimation : public engine::Component {
   // `randomness` scatter units (see scatterUnit), each flying `duration` seconds to
   // MoneyRunEndPos. 1.5 s after the routine starts: the "coin_reward" sound, then the counter runs
   // from the balance to balance + `money` over 0.7 s; at its end the counter shows the balance read
-  // again + `money`, the balance gets `money` added unless `fakeAddMoney`, and `finishCallback`
+  // again + `money` and the balance gets `money` added. A display-only run (`fakeAddMoney`) leaves
+  // the paying to its caller: it ends on balance + `money` while the balance has not moved, and on
+  // the stored balance once the caller has paid, never on both added up. Then `finishCallback`
   // (may be empty) runs. Nothing happens until the returned routine is started; run it on the
   // caller's component.
   engine::Routine Play(int money, glm::vec3 startPos, bool fakeAddMoney, float duration,

@@ -12,6 +12,7 @@
 #include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
 #include "ui/ScreenControls.h"
+#include "ui/Toast.h"
 
 #include <utility>
 
@@ -75,6 +76,7 @@ void SecondChancesScene::HandleOnButton_WatchRewardVideoClick() {
   countdownTween_.Kill();
   const engine::Ref<SecondChancesScene> self(this);
   QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
+    Toast::SayRewardedVideoOutcome(success);
     if (self) self->Hide(success);
   });
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 #include "services/JsonUtils.h"
 #include "services/QivoABTest.h"
 #include "services/QivoBehaviour.h"
@@ -30,6 +31,7 @@
 #include "ui/NoAdsPanel.h"
 #include "ui/PopupContainer.h"
 #include "ui/ScreenControls.h"
+#include "ui/Toast.h"
 #include "ui/UnbuiltScreen.h"
 
 #include <algorithm>
@@ -61,6 +63,7 @@ void WinScene::Reset() {
 void WinScene::Show(std::function<void()> finishCallback) {
   PlayUiSound("level_win");
   Reset();
+  RestoreLook();
   finishCallback_ = std::move(finishCallback);
   // Drawn whether or not there is a text to show it, so a seeded run's numbers do not depend
   // on the layout.
@@ -88,6 +91,26 @@ void WinScene::Show(std::function<void()> finishCallback) {
 
 void WinScene::EnableButtonContinue() {
   SetShown(btnNextLevel, true);
+  if (!btnNextLevel) return;
+  engine::Transform& place = btnNextLevel->transform();
+  engine::Tweens::Kill(&place);
+  place.SetLocalScale(glm::vec3(kPopFrom));
+  engine::Tweens::Scale(place, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
+}
+
+void WinScene::RestoreLook() {
+  for (const engine::Ref<engine::Button>& button : {btnNextLevel, btnWatchRewardVideo}) {
+    if (!button) continue;
+    engine::Tweens::Kill(&button->transform());
+    button->transform().SetLocalScale(glm::vec3(1.0f));
+  }
+  if (dim) {
+    if (dimAlpha_ < 0.0f) dimAlpha_ = dim->color().w;
+    engine::Tweens::Kill(static_cast<engine::Graphic*>(dim.get()));
+    glm::vec4 colour = dim->color();
+    colour.w = dimAlpha_;
+    dim->SetColor(colour);
+  }
 }
 
 void WinScene::ShowWinGameAnim() {
@@ -231,9 +254,16 @@ void WinScene::HandleOnButton_NextLevelClick() {
   PlayUiSound("button");
   SetShown(btnNextLevel, false);
   SetInteractable(btnWatchRewardVideo, false);
-  // The counter runs up by the level's reward for show; the flow controller pays the score
-  // when the next level loads.
-  Leave(QivoGameConfig::RewardsPerLevel, /*fakeAddMoney=*/true, kNextLevelCoins);
+  // The offer is gone with the choice: the video button shrinks off the card.
+  if (btnWatchRewardVideo && btnWatchRewardVideo->gameObject().activeSelf()) {
+    const engine::Ref<engine::Button> video = btnWatchRewardVideo;
+    engine::Tweens::Scale(video->transform(), 0.0f, kLeaveButtonSeconds)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([video] { SetShown(video, false); });
+  }
+  // The counter runs up by what the flow controller really pays when the next level loads (the
+  // score), never by a reward nobody pays.
+  Leave(GameController::Instance()->Score(), /*fakeAddMoney=*/true, kNextLevelCoins);
 }
 
 void WinScene::HandleOnButton_WatchRewardVideoClick() {
@@ -247,6 +277,7 @@ void WinScene::HandleOnButton_WatchRewardVideoClick() {
   CancelInvoke(kEnableButtonContinue);
   const engine::Ref<WinScene> self(this);
   QivoSauce::ShowRewardedVideo(kPlacement, [self](bool success) {
+    Toast::SayRewardedVideoOutcome(success);
     if (!self) return;
     if (success) {
       self->Leave(GameController::Instance()->Score() * QivoGameConfig::RewardedVideoMultiply,
@@ -259,6 +290,9 @@ void WinScene::HandleOnButton_WatchRewardVideoClick() {
 }
 
 void WinScene::Leave(int money, bool fakeAddMoney, int coins) {
+  // Each gem in flight is one of the reward, up to the burst's size: a small reward is a few
+  // gems, no reward none.
+  coins = std::clamp(money, 0, coins);
   if (moneyRunAnim) {
     glm::vec3 start = moneyRunAnim->transform().position();
     if (txtRewardPerLevel) {
@@ -275,6 +309,8 @@ void WinScene::Leave(int money, bool fakeAddMoney, int coins) {
       game->SetGem(engine::SaturatingAdd(game->Gem(), money));
     }
   }
+  // The gems land in the in-game counter behind the dim: it clears as they fly.
+  if (dim) engine::UiTweens::Fade(*dim, 0.0f, kDimFadeSeconds);
   const engine::Ref<WinScene> self(this);
   engine::Tweens::DelayedCall(kLeaveDelay, [self] {
     if (self) self->Hide();

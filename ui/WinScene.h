@@ -22,6 +22,8 @@
 //   giftProgress              a filled image, 0 to 1 towards the next shop offer
 //   txtUnlockShopItemPercent  that progress in percent
 //   winParticle               the celebration burst (optional)
+//   dim                       the popup's dim (optional): it fades away while the reward flies,
+//                             so the gem counter the gems land in shows undimmed
 // Missing texts, images and the burst are skipped. Without btnNextLevel the screen closes by
 // itself in the next frame (one warning), so a scene not laid out yet never holds the game in
 // WIN; without moneyRunAnim a reward is paid without its flight (one warning).
@@ -70,6 +72,12 @@ class WinScene : public engine::Component {
   static constexpr float kScatter = 3.0f;
   // Seconds the gift bar takes to fill by one level.
   static constexpr float kGiftProgressSeconds = 1.0f;
+  // The next-level button pops in from this scale; the video button shrinks away once the
+  // player goes on without it; the dim fades while the reward flies.
+  static constexpr float kPopFrom = 0.6f;
+  static constexpr float kPopSeconds = 0.25f;
+  static constexpr float kLeaveButtonSeconds = 0.2f;
+  static constexpr float kDimFadeSeconds = 0.3f;
 
   engine::Ref<PopupContainer> container;
   engine::Ref<engine::Button> btnNextLevel;
@@ -81,6 +89,7 @@ class WinScene : public engine::Component {
   engine::Ref<engine::Image> giftProgress;
   engine::Ref<engine::Text> txtUnlockShopItemPercent;
   engine::Ref<engine::ParticleSystem> winParticle;
+  engine::Ref<engine::Image> dim;
 
   // Opens the popup for the level just won (the flow controller's WIN); `finishCallback` runs
   // once, when the popup closes.
@@ -138,7 +147,12 @@ class WinScene : public engine::Component {
   // Starts the coin flight for `money` and schedules the close.
   void Leave(int money, bool fakeAddMoney, int coins);
 
+  // The buttons at full size and the dim at its own strength, for every opening.
+  void RestoreLook();
+
   std::function<void()> finishCallback_;
+  // The dim's alpha as the layout set it, read at the first opening (negative until then).
+  float dimAlpha_ = -1.0f;
 };
 
 }  // namespace Qivo

@@ -83,11 +83,17 @@ Hud BuildHud(engine::GameObject& canvas) {
   Hud hud;
   hud.scene = scene;
 
-  scene->txtLevel = engine::Ref<engine::Text>(
-      &kit::Label(*overlay, "txtLevel", kTop, {0.0f, -120.0f}, {440.0f, 100.0f}, 56, "LEVEL 1"));
+  // Narrow enough to keep clear of the gem counter's overhanging gem: "LEVEL 100000" shrinks a
+  // little on one line rather than running into it.
+  engine::Text& level =
+      kit::Label(*overlay, "txtLevel", kTop, {0.0f, -120.0f}, {380.0f, 100.0f}, 56, "LEVEL 1");
+  kit::FitOneLine(level);
+  scene->txtLevel = engine::Ref<engine::Text>(&level);
   auto* score = overlay->AddComponent<ScoreLabel>();
-  score->label = engine::Ref<engine::Text>(
-      &kit::Label(*overlay, "txtScore", kTop, {0.0f, -250.0f}, {500.0f, 150.0f}, 130, "0"));
+  engine::Text& scoreText =
+      kit::Label(*overlay, "txtScore", kTop, {0.0f, -250.0f}, {500.0f, 150.0f}, 130, "0");
+  kit::FitOneLine(scoreText);
+  score->label = engine::Ref<engine::Text>(&scoreText);
   // The best score is a bare number: its caption stands beside it.
   kit::Label(*overlay, "txtBestCaption", kTop, {-110.0f, -345.0f}, {200.0f, 60.0f}, 40, "BEST",
              kit::kGold)
@@ -95,6 +101,7 @@ Hud BuildHud(engine::GameObject& canvas) {
   engine::Text& best = kit::Label(*overlay, "txtBest", kTop, {110.0f, -345.0f}, {200.0f, 60.0f}, 40,
                                   "0", kit::kGold);
   best.SetAlignment(engine::TextAnchor::MiddleLeft);
+  kit::FitOneLine(best);
   scene->txtBest = engine::Ref<engine::Text>(&best);
 
   // The gem counter: a glass pill with the gem overhanging its left end.
@@ -103,6 +110,7 @@ Hud BuildHud(engine::GameObject& canvas) {
   engine::Text& gems = kit::Label(pill.gameObject(), "txtGem", {0.5f, 0.5f}, {20.0f, 0.0f},
                                   {170.0f, 80.0f}, 60, "0");
   gems.SetAlignment(engine::TextAnchor::MiddleRight);
+  kit::FitOneLine(gems);
   gems.gameObject().AddComponent<GemUpdater>();
   engine::Image& gem = kit::Icon(pill.gameObject(), "imgGem", {0.0f, 0.5f}, {16.0f, 4.0f},
                                  {120.0f, 120.0f}, GemSprite());

@@ -17,6 +17,7 @@
 #include "ui/PopupContainer.h"
 #include "ui/PopupController.h"
 #include "ui/RatePopup.h"
+#include "ui/Toast.h"
 
 namespace Qivo::layout {
 
@@ -127,6 +128,22 @@ FeedbackPopupManager& BuildFeedbackPopup(engine::GameObject& canvas) {
   kit::PlaceButton(*form.BtnCancel, kCentre, {-180.0f, -270.0f}, {320.0f, 130.0f}, kit::kInkSoft,
                    "CANCEL", 50);
   return form;
+}
+
+Toast& BuildToast(engine::GameObject& canvas) {
+  Toast& toast = Toast::Build(canvas, "Toast");
+  engine::GameObject& panel = toast.container->gameObject();
+  // Low, over the banner's strip and under the start button, the win card and the lose
+  // screen's buttons: it covers nothing the player reads or presses.
+  kit::Place(panel, {0.5f, 0.0f}, {0.0f, 190.0f}, {640.0f, 100.0f});
+  engine::Image* pill = panel.AddComponent<engine::Image>();
+  kit::StylePanel(*pill, {0.10f, 0.06f, 0.22f, 0.88f}, 55.0f, true);
+  engine::Text& text = *toast.txtToast;
+  kit::Fill(text.gameObject()).SetOffsetMin({40.0f, 10.0f});
+  engine::RectTransform::Of(text.gameObject()).SetOffsetMax({-40.0f, -10.0f});
+  kit::StyleText(text, 48, kit::kWhite);
+  kit::FitOneLine(text);
+  return toast;
 }
 
 }  // namespace Qivo::layout

@@ -21,6 +21,7 @@ class PopupController;
 class RatePopup;
 class SecondChancesScene;
 class StartScene;
+class Toast;
 class WinScene;
 
 namespace layout {
@@ -46,6 +47,8 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
 LoseScene& BuildLoseScreen(engine::GameObject& canvas);
 SecondChancesScene& BuildSecondChance(engine::GameObject& canvas);
 NoAdsPanel& BuildNoVideoNotice(engine::GameObject& canvas);
+// The short note a rewarded video that gave nothing leaves, over everything, taking no taps.
+Toast& BuildToast(engine::GameObject& canvas);
 PopupController& BuildMessagePopup(engine::GameObject& canvas);
 RatePopup& BuildRatePopup(engine::GameObject& canvas);
 FeedbackPopupManager& BuildFeedbackPopup(engine::GameObject& canvas);

@@ -25,6 +25,11 @@ constexpr float kMarkerSize = 120.0f;
 // From the bottom: under the level's floor, over the banner's strip.
 constexpr float kRowY = 560.0f;
 constexpr glm::vec4 kUpcoming{0.58f, 0.50f, 0.86f, 1.0f};
+// The number's box inside the disc, and the star on a passed marker's rim.
+constexpr float kNumberWidth = 100.0f;
+constexpr float kNumberHeight = 70.0f;
+constexpr float kStarSize = 56.0f;
+constexpr float kStarOut = 2.0f;
 
 LevelProgress::LevelItem Marker(engine::GameObject& row, int index) {
   const float x = (static_cast<float>(index) - 0.5f * (kMarkers - 1)) * kMarkerSpacing;
@@ -42,12 +47,14 @@ LevelProgress::LevelItem Marker(engine::GameObject& row, int index) {
   engine::GameObject& passed = kit::Panel(item, "IconPassed", centre, {0.0f, 0.0f},
                                           glm::vec2(kMarkerSize), kit::kGreen, 999.0f)
                                    .gameObject();
-  // A done level wears a gold star on its shoulder.
-  kit::Icon(passed, "star", {1.0f, 1.0f}, {-12.0f, -12.0f}, {64.0f, 64.0f}, StarSprite());
+  // A done level wears a gold star on its shoulder, out on the rim, clear of the number.
+  kit::Icon(passed, "star", {1.0f, 1.0f}, {kStarOut, kStarOut}, glm::vec2(kStarSize), StarSprite());
   marker.IconPassed = engine::Ref<engine::GameObject>(&passed);
-  marker.TextLevel =
-      engine::Ref<engine::Text>(&kit::Label(item, "TextLevel", centre, {0.0f, 2.0f},
-                                            glm::vec2(kMarkerSize), 54, std::to_string(index + 1)));
+  // The number keeps inside the disc: three digits at full size, longer ones shrink on one line.
+  engine::Text& number = kit::Label(item, "TextLevel", centre, {0.0f, 2.0f},
+                                    {kNumberWidth, kNumberHeight}, 54, std::to_string(index + 1));
+  kit::FitOneLine(number);
+  marker.TextLevel = engine::Ref<engine::Text>(&number);
   return marker;
 }
 

@@ -67,6 +67,11 @@ void StyleText(engine::Text& text, int fontSize, glm::vec4 colour, bool shadow) 
               {0.0f, -0.07f * static_cast<float>(fontSize)});
 }
 
+void FitOneLine(engine::Text& text) {
+  text.SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  text.SetResizeTextForBestFit(true);
+}
+
 engine::Text& Label(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
                     glm::vec2 position, glm::vec2 size, int fontSize, const std::string& text,
                     glm::vec4 colour, bool shadow) {

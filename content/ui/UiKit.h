@@ -60,6 +60,9 @@ engine::RectTransform& Rect(engine::GameObject& parent, const std::string& name,
 // Bold centred type that ignores the pointer; `shadow` adds the soft drop shadow (for type over
 // the level or a coloured button, not on a light card).
 void StyleText(engine::Text& text, int fontSize, glm::vec4 colour, bool shadow = true);
+// One line whatever its length: best fit shrinks the text to its box instead of wrapping it
+// (for numbers and short captions such as "LEVEL 100000").
+void FitOneLine(engine::Text& text);
 engine::Text& Label(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
                     glm::vec2 position, glm::vec2 size, int fontSize, const std::string& text,
                     glm::vec4 colour = kWhite, bool shadow = true);

@@ -1,7 +1,8 @@
 // The win popup: a card on a light dim with the cheer on a ribbon, the level's reward next to a
 // gem on a sunburst, the bar towards the next gift, the video button offering the tripled
-// reward and, after the tuned delay, the next-level button. Coins fly from the reward to the
-// in-game gem counter above everything else on the popup.
+// reward and, after the tuned delay, the next-level button (in the video button's place when a
+// build offers no video). Gems fly from the reward to the in-game gem counter above everything
+// else on the popup.
 
 #include "content/art/GemSprite.h"
 #include "content/art/GlowSprite.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/GapCloser.h"
+#include "ui/IconAmount.h"
 #include "ui/MoneyRunningAnimation.h"
 #include "ui/PopupContainer.h"
 #include "ui/WinScene.h"
@@ -26,6 +29,23 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 // The win screen's scatter is tuned for the game camera's world; on this canvas one of its
 // units spreads the burst by this many canvas units.
 constexpr float kCoinScatterUnit = 60.0f;
+// The video button and, under it, the next-level button.
+constexpr float kVideoY = -210.0f;
+constexpr float kNextY = -420.0f;
+// The tripled reward's gem and number, centred in the video button's right half.
+constexpr float kVideoAmountX = 165.0f;
+constexpr float kFlyingGemSize = 110.0f;
+
+// One gem of the reward in flight; it lets taps through, like the default coin.
+engine::Template FlyingGem() {
+  return {"RewardGem", [](engine::GameObject& root) {
+            engine::RectTransform::Of(root).SetSizeDelta(glm::vec2(kFlyingGemSize));
+            auto* image = root.AddComponent<engine::Image>();
+            image->SetSprite(GemSprite());
+            image->SetPreserveAspect(true);
+            image->SetRaycastTarget(false);
+          }};
+}
 
 }  // namespace
 
@@ -35,7 +55,9 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
   engine::GameObject& popup = scene.container->gameObject();
   // The dim is the popup's own image: it also keeps taps off the level while the popup is up.
   // Light, so the confetti bursting behind the card shows through.
-  popup.AddComponent<engine::Image>()->SetColor({0.06f, 0.03f, 0.14f, 0.45f});
+  auto* dim = popup.AddComponent<engine::Image>();
+  dim->SetColor({0.06f, 0.03f, 0.14f, 0.45f});
+  scene.dim = engine::Ref<engine::Image>(dim);
 
   engine::Image& card = kit::Panel(popup, "card", kCentre, {0.0f, -10.0f}, {900.0f, 1080.0f},
                                    kit::kCard, 64.0f, true);
@@ -57,13 +79,20 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
   kit::Place(scene.TxtCheering->gameObject(), kCentre, {0.0f, 525.0f}, {720.0f, 140.0f});
   kit::StyleText(*scene.TxtCheering, 96, kit::kWhite);
 
-  // The reward: a gem and the number beside it; the coins start from the number.
+  // The reward: a gem and the number beside it, centred together; the gems start from the
+  // number.
   engine::Image& gem =
       kit::Icon(popup, "imgRewardGem", kCentre, {-110.0f, 250.0f}, {170.0f, 170.0f}, GemSprite());
   gem.gameObject().SetSiblingIndex(5);
   kit::Place(scene.txtRewardPerLevel->gameObject(), kCentre, {80.0f, 250.0f}, {300.0f, 170.0f});
   kit::StyleText(*scene.txtRewardPerLevel, 130, kit::kInk, false);
-  scene.txtRewardPerLevel->SetAlignment(engine::TextAnchor::MiddleLeft);
+  kit::FitOneLine(*scene.txtRewardPerLevel);
+  IconAmount& reward = *popup.AddComponent<IconAmount>();
+  reward.icon = engine::Ref<engine::RectTransform>(&engine::RectTransform::Of(gem.gameObject()));
+  reward.amount = scene.txtRewardPerLevel;
+  reward.centre = {0.0f, 250.0f};
+  reward.gap = 24.0f;
+  reward.maxAmountWidth = 560.0f;
 
   // The gift bar: a track under the filled bar, its percentage on top.
   engine::Text& giftCaption = kit::Label(popup, "txtGift", kCentre, {0.0f, 90.0f}, {640.0f, 56.0f},
@@ -80,23 +109,42 @@ WinScene& BuildWinScreen(engine::GameObject& canvas, const Hud& hud,
 
   // The video button carries the tripled reward: it shows and hides with the button.
   engine::Button& video = *scene.btnWatchRewardVideo;
-  kit::Place(video.gameObject(), kCentre, {0.0f, -210.0f}, {680.0f, 180.0f});
+  kit::Place(video.gameObject(), kCentre, {0.0f, kVideoY}, {680.0f, 180.0f});
   engine::Text* watch = kit::StyleButton(video, kit::kOrange, "\u25B6 CLAIM", 60);
-  kit::Place(watch->gameObject(), {0.0f, 0.5f}, {190.0f, 4.0f}, {320.0f, 120.0f});
-  kit::Icon(video.gameObject(), "imgGem", kCentre, {110.0f, 4.0f}, {110.0f, 110.0f}, GemSprite());
+  kit::Place(watch->gameObject(), {0.0f, 0.5f}, {180.0f, 4.0f}, {300.0f, 120.0f});
+  engine::Image& videoGem = kit::Icon(video.gameObject(), "imgGem", kCentre, {110.0f, 4.0f},
+                                      {110.0f, 110.0f}, GemSprite());
   engine::GameObject& tripled = scene.txtRewardMultiply->gameObject();
   tripled.SetParent(&video.gameObject(), false);
   kit::Place(tripled, kCentre, {240.0f, 4.0f}, {180.0f, 120.0f});
   kit::StyleText(*scene.txtRewardMultiply, 76, kit::kWhite);
-  scene.txtRewardMultiply->SetAlignment(engine::TextAnchor::MiddleLeft);
+  kit::FitOneLine(*scene.txtRewardMultiply);
+  // In the button's right half, clear of the caption.
+  IconAmount& offer = *video.gameObject().AddComponent<IconAmount>();
+  offer.icon =
+      engine::Ref<engine::RectTransform>(&engine::RectTransform::Of(videoGem.gameObject()));
+  offer.amount = scene.txtRewardMultiply;
+  offer.centre = {kVideoAmountX, 4.0f};
+  offer.gap = 12.0f;
+  offer.maxAmountWidth = 200.0f;
 
-  kit::PlaceButton(*scene.btnNextLevel, kCentre, {0.0f, -420.0f}, {480.0f, 150.0f}, kit::kGreen,
+  kit::PlaceButton(*scene.btnNextLevel, kCentre, {0.0f, kNextY}, {480.0f, 150.0f}, kit::kGreen,
                    "NEXT", 64);
+
+  // A build without the video (development) moves the next-level button up into its place and
+  // shortens the card by as much, keeping its top.
+  GapCloser& closer = *popup.AddComponent<GapCloser>();
+  closer.slot = engine::Ref<engine::GameObject>(&video.gameObject());
+  closer.gap = kVideoY - kNextY;
+  closer.below.emplace_back(&engine::RectTransform::Of(scene.btnNextLevel->gameObject()));
+  closer.shorten.emplace_back(&engine::RectTransform::Of(card.gameObject()));
 
   MoneyRunningAnimation& flight = *scene.moneyRunAnim;
   flight.MoneyRunEndPos = engine::Ref<engine::GameObject>(hud.gemIcon);
   flight.txtMoney = engine::Ref<engine::Text>(hud.gemCounter);
   flight.scatterUnit = kCoinScatterUnit;
+  // The reward is gems, so gems fly.
+  flight.MoneyRunTemplate = FlyingGem();
   flight.gameObject().SetSiblingIndex(static_cast<int>(popup.childCount()));
 
   if (celebration) scene.winParticle = engine::Ref<engine::ParticleSystem>(celebration);

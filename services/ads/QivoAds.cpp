@@ -169,7 +169,8 @@ bool QivoAds::IsRewardedVideoAvailable() {
 
 void QivoAds::ShowRewardedVideo(const std::string& placement,
                                 std::function<void(bool)> onComplete) {
-  if (rewardedVideoAd && rewardedVideoAd->IsLoaded()) {
+  rewardedVideoUnavailable = !(rewardedVideoAd && rewardedVideoAd->IsLoaded());
+  if (!rewardedVideoUnavailable) {
     Log("Displaying a rewarded video ad ...");
     ShowingRewardPlacement = placement;
     std::shared_ptr<InterstitialAdDisplayConditions> conditions = Conditions();
@@ -183,6 +184,10 @@ void QivoAds::ShowRewardedVideo(const std::string& placement,
   Log(rewardedVideoAd ? "Rewarded video ad is not loaded yet."
                       : "No registered rewarded video ad unit.");
   if (onComplete) onComplete(false);
+}
+
+bool QivoAds::LastRewardedVideoFailed() {
+  return rewardedVideoUnavailable || (rewardedVideoAd && rewardedVideoAd->LastShowFailed());
 }
 
 void QivoAds::SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirstInterstitialAd,
@@ -217,6 +222,7 @@ void QivoAds::ResetForTesting() {
   bannerCallback = nullptr;
   ShowingInterstitialPlacement.clear();
   ShowingRewardPlacement.clear();
+  rewardedVideoUnavailable = false;
   IronSrcWrapper::ResetForTesting();
   IronSrcRewardedVideo::ResetForTesting();
 }

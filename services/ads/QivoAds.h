@@ -56,6 +56,10 @@ class QivoAds {
   static bool IsRewardedVideoAvailable();
   // onComplete (optional) is called exactly once, with true only when the reward was earned.
   static void ShowRewardedVideo(const std::string& placement, std::function<void(bool)> onComplete);
+  // Why the last rewarded video that reported false gave nothing: true when it could not play
+  // (none was ready, or the network failed to show it), false when it played and ended without
+  // the reward. Read it from inside that completion.
+  static bool LastRewardedVideoFailed();
 
   // Replaces the pacing rules; they start afresh (games count and display times).
   static void SetInterstitialAdsDisplayConditions(int delayInSecondsBeforeFirstInterstitialAd,
@@ -94,6 +98,7 @@ class QivoAds {
   inline static std::unique_ptr<RewardedVideoAd> rewardedVideoAd;
   inline static AdUnits adUnits;
   inline static std::string appKey;
+  inline static bool rewardedVideoUnavailable = false;
   // Shared: a completion list already holding the old rules keeps calling them once replaced.
   inline static std::shared_ptr<InterstitialAdDisplayConditions> interstitialAdDisplayConditions;
   inline static bool bannerShouldShow = false;

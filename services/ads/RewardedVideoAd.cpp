@@ -39,6 +39,7 @@ void RewardedVideoAd::AutoFetch() {
 void RewardedVideoAd::Show() {
   DebugLog("Show");
   _loaded = false;
+  _lastShowFailed = false;
 }
 
 bool RewardedVideoAd::IsLoaded() {
@@ -88,6 +89,7 @@ void RewardedVideoAd::OnAdFailedCallback(const std::string& errorMsg) {
 
 void RewardedVideoAd::OnAdFailedToPlayCallback(const std::string& errorMsg) {
   DebugLog("OnAdFailedToPlayCallback, error: " + errorMsg);
+  _lastShowFailed = true;
   Complete(false);
 }
 

@@ -38,6 +38,9 @@ class RewardedVideoAd {
   const ExpBackoff& backoff() const { return *_backoff; }
   // A load is under way.
   bool IsFetching = false;
+  // The last show could not play (the network reported a failed show), as opposed to a video
+  // that played and closed without its reward.
+  bool LastShowFailed() const { return _lastShowFailed; }
 
  protected:
   void AutoFetch();
@@ -52,6 +55,7 @@ class RewardedVideoAd {
   void DebugLog(std::string_view message) const;
 
   bool _loaded = false;
+  bool _lastShowFailed = false;
   bool _autofetch;
   std::unique_ptr<ExpBackoff> _backoff;
   std::string _adUnit;

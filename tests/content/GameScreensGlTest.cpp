@@ -16,7 +16,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlWindow.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "ui/NoAdsPanel.h"
 #include "ui/SecondChancesScene.h"
 #include "ui/WinScene.h"
@@ -69,6 +73,9 @@ class GameScreensGlTest : public ::testing::Test {
                                     .script = {},
                                     .headless = false});
     ASSERT_NE(run_, nullptr);
+    // The first scene is built at the end of frame 1; until then the game state is still the one
+    // an earlier run left.
+    Step(2);
   }
   void TearDown() override {
     run_.reset();  // before the window: the renderer frees its GL objects in the context
@@ -114,6 +121,60 @@ class GameScreensGlTest : public ::testing::Test {
   std::unique_ptr<engine::SdlWindow> window_;
   std::unique_ptr<engine::GameRun> run_;
 };
+
+// Where a centred text is drawn on the screen, in pixels: its rasterised block in its rect.
+engine::Rect DrawnBlock(const engine::Text& text) {
+  const engine::Rect box = engine::RectTransform::Of(text.gameObject()).screenRect();
+  const auto& texture = text.renderedTexture();
+  if (!texture) return {};
+  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  return {box.x + 0.5f * (box.width - w), box.y + 0.5f * (box.height - h), w, h};
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+TEST_F(GameScreensGlTest, LongLevelNumbersFitTheMarkersAndBesideTheGemCounter) {
+  StepUntil([] { return Qivo::GameController::GameState == Qivo::GameState::READY; }, 600);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  auto find = [](const std::string& path) { return engine::FindUiObject(path); };
+  for (const int level : {122, 99999}) {
+    SCOPED_TRACE(level);
+    Game().SetLevel(level);
+    Step(2);
+    for (int i = 1; i <= 5; ++i) {
+      const std::string marker =
+          "GameUICanvas/StartScene/container/levelProgress/level" + std::to_string(i);
+      const auto* number = find(marker + "/TextLevel")->GetComponent<engine::Text>();
+      const engine::Rect block = DrawnBlock(*number);
+      const engine::Rect face = engine::RectTransform::Of(*find(marker + "/face")).screenRect();
+      SCOPED_TRACE(number->text());
+      ASSERT_GT(block.width, 0.0f);
+      // A line of digits inside the disc: narrower than its chord at the text's height.
+      EXPECT_LE(block.width, 0.9f * face.width);
+      EXPECT_LE(block.height, 0.7f * face.height) << "wrapped onto two lines";
+      if (engine::GameObject* star = find(marker + "/IconPassed/star"); star->activeInHierarchy()) {
+        EXPECT_FALSE(Overlap(block, engine::RectTransform::Of(*star).screenRect()))
+            << "the star covers the number";
+      }
+    }
+    const auto* caption = find("GameUICanvas/GameScene/txtLevel")->GetComponent<engine::Text>();
+    const engine::Rect level_ = DrawnBlock(*caption);
+    const engine::Rect box = engine::RectTransform::Of(caption->gameObject()).screenRect();
+    EXPECT_TRUE(Inside(level_, box)) << caption->text() << " runs out of its box";
+    EXPECT_LE(level_.height, box.height);
+    for (const char* path :
+         {"GameUICanvas/GameScene/gemCounter", "GameUICanvas/GameScene/gemCounter/imgGem"}) {
+      EXPECT_FALSE(Overlap(box, engine::RectTransform::Of(*find(path)).screenRect()))
+          << caption->text() << " runs into " << path;
+    }
+  }
+}
 
 TEST_F(GameScreensGlTest, EachScreenShowsItsCardAndButtonsWhereTheLayoutPutsThem) {
   namespace kit = Qivo::kit;

@@ -43,9 +43,15 @@ class GameScreensTest : public ::testing::Test {
   engine::NullWindow window{kScreen};
   std::unique_ptr<engine::GameRun> run;
 
+  // The run's --dev-mode (empty: the shipped settings', release) and --ad-network.
+  std::string devMode;
+  std::string adNetwork;
+
   void SetUp() override {
     engine::AppOptions options;
     options.headless = true;  // ads close by themselves, as nobody can see them
+    options.devMode = devMode;
+    options.adNetwork = adNetwork;
     launch_.emplace(options);
     const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
                                  .firstScene = Qivo::kFirstScene,
@@ -70,6 +76,46 @@ class GameScreensTest : public ::testing::Test {
   }
   engine::GameObject* Find(const std::string& path) { return engine::FindUiObject(path); }
   Qivo::GameController& Game() { return *Qivo::GameController::Instance(); }
+  engine::Rect RectOf(const std::string& path) {
+    engine::GameObject* object = Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? engine::RectTransform::Of(*object).screenRect() : engine::Rect{};
+  }
+  void WaitForReady() {
+    for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
+      Step(1);
+    ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  }
+  // A level won with `score`, the card open and its next-level button up.
+  void WinWith(int score) {
+    Game().StartGame();
+    Game().SetScore(score);
+    Game().WinGame();
+    engine::GameObject* next = Find("GameUICanvas/WinScene/popup/btnNextLevel");
+    for (int i = 0; i < 600 && !next->activeInHierarchy(); ++i) Step(1);
+    Step(30);
+  }
+};
+
+struct VideoCase {
+  const char* adNetwork;
+  const char* note;
+};
+class GameScreensVideoTest : public GameScreensTest,
+                             public ::testing::WithParamInterface<VideoCase> {
+ protected:
+  void SetUp() override {
+    adNetwork = GetParam().adNetwork;
+    GameScreensTest::SetUp();
+  }
+};
+
+class GameScreensDevelopmentTest : public GameScreensTest {
+ protected:
+  void SetUp() override {
+    devMode = "development";
+    GameScreensTest::SetUp();
+  }
 };
 
 // The paths in the first column of docs/scenes.md's tables.
@@ -131,6 +177,81 @@ TEST_F(GameScreensTest, EachScreensButtonsLieOnTheScreenWithoutCoveringEachOther
   }
 }
 
+TEST_F(GameScreensTest, TheWinCardsNumbersSitBesideTheirGemsWhateverTheirLength) {
+  WaitForReady();
+  const std::string card = "GameUICanvas/WinScene/popup/";
+  for (const int score : {2, 12, 999, 99999, 12345678}) {
+    SCOPED_TRACE(score);
+    WinWith(score);
+    const engine::Rect gem = RectOf(card + "imgRewardGem");
+    const engine::Rect reward = RectOf(card + "txtRewardPerLevel");
+    EXPECT_FALSE(Overlap(gem, reward)) << "the reward runs into its gem";
+    const engine::Rect face = RectOf(card + "card");
+    EXPECT_GE(gem.x, face.x);
+    EXPECT_LE(reward.x + reward.width, face.x + face.width);
+    const engine::Rect videoGem = RectOf(card + "btnWatchRewardVideo/imgGem");
+    const engine::Rect tripled = RectOf(card + "btnWatchRewardVideo/txtRewardMultiply");
+    const engine::Rect caption = RectOf(card + "btnWatchRewardVideo/Text");
+    const engine::Rect button = RectOf(card + "btnWatchRewardVideo");
+    EXPECT_FALSE(Overlap(videoGem, tripled)) << "the tripled reward runs into its gem";
+    EXPECT_FALSE(Overlap(caption, videoGem)) << "CLAIM runs into the gem";
+    EXPECT_LE(tripled.x + tripled.width, button.x + button.width);
+    // A number that fits its box is drawn at full size; a longer one shrinks on one line.
+    const auto* text = Find(card + "txtRewardPerLevel")->GetComponent<engine::Text>();
+    EXPECT_EQ(text->horizontalOverflow(), engine::HorizontalWrapMode::Overflow);
+    if (score < 1000) {
+      EXPECT_LE(text->preferredWidth(),
+                engine::RectTransform::Of(text->gameObject()).sizeDelta().x);
+    }
+    Game().ReplayLevel();
+    Step(30);
+  }
+}
+
+TEST_F(GameScreensDevelopmentTest, WithoutTheVideoTheCardClosesUpAroundTheNextButton) {
+  WaitForReady();
+  const std::string card = "GameUICanvas/WinScene/popup/";
+  WinWith(5);
+  ASSERT_FALSE(Find(card + "btnWatchRewardVideo")->activeInHierarchy());
+  const engine::Rect next = RectOf(card + "btnNextLevel");
+  const engine::Rect video = RectOf(card + "btnWatchRewardVideo");
+  const engine::Rect bar = RectOf(card + "giftTrack");
+  const engine::Rect cardRect = RectOf(card + "card");
+  EXPECT_FLOAT_EQ(next.y + 0.5f * next.height, video.y + 0.5f * video.height)
+      << "the next-level button takes the video button's place";
+  EXPECT_LT(next.y + next.height, bar.y);
+  const float margin = next.y - cardRect.y;
+  EXPECT_GT(margin, 0.0f) << "the button hangs off the card";
+  EXPECT_LT(margin, 0.5f * next.height) << "an empty band is left under the button";
+}
+
+TEST_F(GameScreensTest, AfterNextTheGemCounterShowsTheStoredBalanceNotARewardNeverPaid) {
+  for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
+    Step(1);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  // The first interstitial is not due for 30 s: the next level loads in the frame the card
+  // closes, the frame the counter ends.
+  const int gemsBefore = Game().Gem();
+  Game().StartGame();
+  Game().SetScore(2);
+  Game().WinGame();
+  engine::GameObject* next = Find("GameUICanvas/WinScene/popup/btnNextLevel");
+  for (int i = 0; i < 600 && !next->activeInHierarchy(); ++i) Step(1);
+  ASSERT_NE(engine::EventSystem::Of(run->world()).ClickObject(*next), nullptr);
+  for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
+    Step(1);
+  ASSERT_EQ(Qivo::GameController::GameState, Qivo::GameState::READY);
+  Step(120);  // long after every flight and counter has ended
+
+  EXPECT_EQ(Game().Gem(), gemsBefore + 2);
+  const engine::Text* counter =
+      Find("GameUICanvas/GameScene/gemCounter/txtGem")->GetComponent<engine::Text>();
+  EXPECT_EQ(counter->text(), std::to_string(Game().Gem()));
+  const auto* flight =
+      Find("GameUICanvas/WinScene/popup/moneyRunAnim")->GetComponent<Qivo::MoneyRunningAnimation>();
+  EXPECT_EQ(flight->items().size(), 2u) << "a gem flies for each gem of the reward";
+}
+
 TEST_F(GameScreensTest, TheVideoRewardFliesIntoTheInGameGemCounter) {
   // The start-up wait, then a level played to a win with a score of 12.
   for (int i = 0; i < 600 && Qivo::GameController::GameState != Qivo::GameState::READY; ++i)
@@ -172,5 +293,30 @@ TEST_F(GameScreensTest, TheVideoRewardFliesIntoTheInGameGemCounter) {
     EXPECT_NEAR(coin->transform().position().y, gem.y, 0.5f);
   }
 }
+
+TEST_P(GameScreensVideoTest, AVideoThatGivesNothingSaysWhyInANote) {
+  WaitForReady();
+  WinWith(4);
+  for (int i = 0; i < 600 && !Qivo::QivoSauce::IsRewardedVideoAvailable(); ++i) Step(1);
+  ASSERT_TRUE(Qivo::QivoSauce::IsRewardedVideoAvailable());
+  engine::GameObject* note = Find("GameUICanvas/Toast/container");
+  ASSERT_FALSE(note->activeInHierarchy());
+  ASSERT_NE(engine::EventSystem::Of(run->world())
+                .ClickObject(*Find("GameUICanvas/WinScene/popup/btnWatchRewardVideo")),
+            nullptr);
+  for (int i = 0; i < 600 && !note->activeInHierarchy(); ++i) Step(1);
+  ASSERT_TRUE(note->activeInHierarchy()) << "the video gave nothing and nothing said so";
+  EXPECT_EQ(Find("GameUICanvas/Toast/container/txtToast")->GetComponent<engine::Text>()->text(),
+            GetParam().note);
+  EXPECT_TRUE(Find("GameUICanvas/WinScene/popup/btnNextLevel")->activeInHierarchy())
+      << "the way on comes back with the note";
+  Step(150);
+  EXPECT_FALSE(note->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, GameScreensVideoTest,
+                         ::testing::Values(VideoCase{"reward=no", "No reward"},
+                                           VideoCase{"show=fail", "Video unavailable"}),
+                         [](const auto& info) { return info.index == 0 ? "NoReward" : "Failed"; });
 
 }  // namespace

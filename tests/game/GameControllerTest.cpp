@@ -108,7 +108,8 @@ TEST_P(GameControllerStoredTest, StoredProgressReachesItsDisplaysAtStartUp) {
   EXPECT_EQ(gems, std::vector<int>{250});
   EXPECT_EQ(chest->shownKeys(), GetParam().shownKeys);
   EXPECT_EQ(levels->loadedTemplate(), 1) << "41 steps back ten at a time to template 1";
-  EXPECT_EQ(game->BestScore(), 9) << "the loop only reads the best score";
+  EXPECT_EQ(game->BestScore(), 9);
+  EXPECT_EQ(screen->txtBest->text(), "9") << "the stored best is shown from the start";
 }
 
 INSTANTIATE_TEST_SUITE_P(ChestRoom, GameControllerStoredTest,
@@ -335,6 +336,35 @@ TEST_F(GameControllerTest, WinningAfterSevenBurstsIntoGoalFivePaysThirtyFiveGems
     scores.push_back(R"({"ev":"score","value":)" + std::to_string(v) + "}");
   EXPECT_EQ(trace.Events("score"), scores);
   EXPECT_EQ(trace.Events("gem"), std::vector<std::string>{R"({"ev":"gem","value":45})"});
+}
+
+TEST_F(GameControllerTest, TheBestIsTheHighestWonScoreAndTheAnalyticsKeepTheirOwnHighScore) {
+  engine::PlayerPrefs::SetInt("GAME_BEST_SCORE", 20);
+  StartLoop();
+  RaiseGameReady();
+  struct Round {
+    int score;
+    bool won;
+    int best;
+  };
+  // Beaten by a win, not by a lower win nor by a lost level's score.
+  for (const Round& round :
+       {Round{12, true, 20}, Round{35, true, 35}, Round{50, false, 35}, Round{30, true, 35}}) {
+    SCOPED_TRACE(round.score);
+    game->StartGame();
+    game->SetScore(round.score);
+    if (round.won)
+      game->WinGame();
+    else
+      game->LoseGame();
+    EXPECT_EQ(game->BestScore(), round.best);
+    EXPECT_EQ(Pref("GAME_BEST_SCORE"), round.best);
+    EXPECT_EQ(screen->txtBest->text(), std::to_string(round.best));
+    // The level end reports the best as it stands, and the analytics store what they are told.
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("QivoSauce_HighScore", 0.0f),
+                    static_cast<float>(round.best));
+    game->ReplayLevel();
+  }
 }
 
 TEST_F(GameControllerTest, LosingAfterFourBurstsAndRetryingReplaysTheLevelFromZero) {

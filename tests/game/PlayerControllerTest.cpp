@@ -133,6 +133,7 @@ TEST_F(PlayerControllerTest, WoodIsIgnoredForTwoTenthsOfASecondAfterALaunch) {
   EXPECT_EQ(body().angularVelocity(), glm::vec3(0.0f));
   // The stick restarts the 0.2 s: touching the same wood again at once does nothing more.
   knife->HandleOn_CutTriggerEnter(Plank());
+  StepFrames(1);  // the thunk sounds at the end of its frame
   EXPECT_EQ(trace.Events("knife"),
             std::vector<std::string>{R"({"ev":"knife","what":"stick","object":"Plank"})"});
   EXPECT_EQ(Filter(trace.Events("sound"), "hit_brick"),
@@ -261,10 +262,32 @@ TEST_F(PlayerControllerTest, ADeadlyObstacleLosesTheLevelOnceAndEndsTheKnife) {
   EXPECT_EQ(trace.Events("knife"),
             (std::vector<std::string>{R"({"ev":"knife","what":"stick","object":"Saw"})",
                                       R"({"ev":"knife","what":"die","object":"Saw"})"}));
-  // The stick's "hit_brick" comes first in the same frame, so the sound controller's gap
-  // swallows the deadly sound: asked for, not heard.
+  // The stick into the saw's wood gives way: the death is what the player hears.
   EXPECT_EQ(Filter(trace.Events("sound"), "hit_"),
-            (std::vector<std::string>{Sound("hit_brick", true), Sound("hit_die_obstacle", false)}));
+            (std::vector<std::string>{Sound("hit_die_obstacle", true), Sound("hit_brick", false)}));
+}
+
+TEST_F(PlayerControllerTest, WoodAndADeadlyPieceInOneFrameSoundTheDeathNotTheThunk) {
+  StartLoop(/*withEndScreens=*/true);
+  RaiseGameReady();
+  Tap();
+  ASSERT_EQ(state(), GameState::PLAY);
+  StepFrames(15);
+  test::TraceCapture trace;
+  engine::Collider& wood = Piece("Block", "Untagged", {0, 9, 0});
+  engine::Collider& saw = Piece("Saw", "DieObstacle", {0, 9, 0});
+  // Contacts of one physics step, the wood's reported first.
+  knife->HandleOn_CutTriggerEnter(wood);
+  knife->HandleOn_CutTriggerEnter(saw);
+  ASSERT_EQ(state(), GameState::LOSE);
+  StepFrames(1);
+  std::vector<std::string> played;
+  for (const std::string& e : trace.Events("sound"))
+    if (e.find(R"("played":true)") != std::string::npos) played.push_back(e);
+  // The lose screen's "level_failed" opens the death; the thunk and the hit wait their gap out.
+  EXPECT_EQ(played, std::vector<std::string>{Sound("level_failed", true)});
+  EXPECT_EQ(Filter(trace.Events("sound"), "hit_brick"),
+            std::vector<std::string>{Sound("hit_brick", false)});
 }
 
 TEST_F(PlayerControllerTest, TheBodyBouncesOffWoodWithoutSpinAndNothingElse) {

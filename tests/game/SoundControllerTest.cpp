@@ -67,6 +67,45 @@ TEST_F(SoundControllerTest, OneGapThrottlesEveryNameAndARefusedPlayDoesNotRestar
   EXPECT_TRUE(sound.PlaySound("bg", true, 0.1f, 0.0f));
 }
 
+// Asks for its sounds in its Update, as the knife does from its contacts: first one that gives
+// way, then (when `other` is set) another in the same frame.
+class AskInUpdate : public engine::Component {
+ public:
+  std::string yielding, other;
+  void Update() override {
+    SoundController* sound = SoundController::Instance();
+    if (!yielding.empty()) sound->PlaySoundAtEndOfFrame(yielding, false, 1.0f, kGap);
+    if (!other.empty()) sound->PlaySound(other, false, 1.0f, kGap);
+    yielding.clear();
+    other.clear();
+  }
+};
+
+TEST_F(SoundControllerTest, ASoundAtTheEndOfTheFrameGivesWayToOneAskedLaterInThatFrame) {
+  struct Case {
+    const char* other;
+    const char* heard;
+  };
+  for (const Case c : {Case{"long", "long"}, Case{"", "short"}}) {
+    SCOPED_TRACE(c.heard);
+    SoundController& sound = MakeController();
+    auto* asker = GameObject::Create("Knife")->AddComponent<AskInUpdate>();
+    AdvanceSeconds(1.0);
+    asker->yielding = "short";
+    asker->other = c.other;
+    StepFrames(1);
+    std::vector<std::string> heard;
+    for (AudioSource* source : Sources(sound))
+      if (source->isPlaying()) heard.push_back(source->clip()->name());
+    EXPECT_EQ(heard, std::vector<std::string>{c.heard}) << "in the frame it was asked for";
+    StepFrames(10);
+    EXPECT_EQ(Sources(sound).size(), 1u) << "the sound that gave way never plays later";
+    engine::Destroy(&asker->gameObject());
+    engine::Destroy(&sound.gameObject());
+    StepFrames(1);
+  }
+}
+
 TEST_F(SoundControllerTest, TheGapAlsoCountsFromTheSceneStart) {
   SoundController& sound = MakeController();
   EXPECT_FALSE(Effect(sound, "short")) << "no sound yet still means 0 s since the last one";

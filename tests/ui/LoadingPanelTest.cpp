@@ -295,6 +295,19 @@ TEST_F(BareLoadingPanelTest, ItsLookMovesOnRealTimeAndStartsOverAtEachShow) {
   EXPECT_LT(width(), later);
 }
 
+TEST_F(BareLoadingPanelTest, TheBarIsFullBeforeTheShortestStartUpLiftsTheCover) {
+  LoadingPanel* panel = LoadingPanel::Instance();
+  engine::GameObject& bar = *panel->loadingTypeImage->FindChild("ProgressBar/Fill");
+  auto width = [&] { return engine::RectTransform::Of(bar).sizeDelta().x; };
+  panel->ShowImmediately(1.0f);
+  StepFrames(60);
+  EXPECT_LT(width(), 680.0f) << "full at once tells the player nothing";
+  AdvanceSeconds(0.9);  // the start-up's shortest wait behind the cover is 2 s
+  EXPECT_FLOAT_EQ(width(), 680.0f) << "the cover would leave with the bar part-filled";
+  AdvanceSeconds(3.0);
+  EXPECT_FLOAT_EQ(width(), 680.0f);
+}
+
 // No screens at all, as in the service tests: the cover still keeps its state.
 class HeadlessLoadingPanelTest : public test::EngineTest {};
 

@@ -153,6 +153,19 @@ TEST_F(MoneyRunningAnimationTest, ABalanceNearIntMaxCountsUpToIntMaxAndStaysTher
   EXPECT_EQ(finished, 1);
 }
 
+TEST_F(MoneyRunningAnimationTest, ADisplayOnlyRunWhoseCallerPaidMeanwhileEndsOnTheStoredBalance) {
+  // The win screen's case: the next level pays the score in the frame its counter ends, or
+  // just before.
+  StoreGems(40);
+  Run(12, /*fakeAddMoney=*/true, 3);
+  AdvanceSeconds(2.0);
+  game->SetGem(game->Gem() + 12);
+  AdvanceSeconds(0.3);
+  EXPECT_EQ(game->Gem(), 52);
+  EXPECT_EQ(counter->text(), "52") << "the reward was counted on top of its own payment";
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(MoneyRunningAnimationTest, DisablingTheCallerBeforeTheCounterStopsThePaymentNotTheCoins) {
   struct Case {
     double disableAfter;

@@ -267,7 +267,7 @@ TEST_F(WinSceneTest, TheVideoPaysThirtySixAtTheEndOfTheFlightAndTheNextLevelTwel
   EXPECT_EQ(state(), GameState::READY);
   EXPECT_EQ(game->Level(), 1);
   EXPECT_EQ(gems.size(), 2u) << "one credit from the flight, one from the next level";
-  EXPECT_EQ(win->moneyRunAnim->items().size(), 40u);
+  EXPECT_EQ(win->moneyRunAnim->items().size(), 36u) << "a gem in flight for each gem paid";
 }
 
 TEST_F(WinSceneTest, AVideoClosedEarlyGivesBothButtonsBackAndTheNextTryPays) {
@@ -304,6 +304,32 @@ TEST_F(WinSceneTest, WithoutAVideoTheNoticeOpensAndTheScreenStaysAsItWas) {
   EXPECT_TRUE(win->btnWatchRewardVideo->IsInteractable());
   StepFrames(kFrames2s);
   EXPECT_TRUE(Shown(win->btnNextLevel)) << "the pending way on was not cancelled";
+}
+
+TEST_F(WinSceneTest, NextPopsInThenSendsTheVideoOffTheCardAndClearsTheDimForTheFlight) {
+  auto* dim = win->container->gameObject().AddComponent<engine::Image>();
+  dim->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+  win->dim = Ref<engine::Image>(dim);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Win(12);
+    EXPECT_FLOAT_EQ(dim->color().w, 0.45f) << "each opening dims the level";
+    EXPECT_TRUE(Shown(win->btnWatchRewardVideo));
+    EXPECT_FLOAT_EQ(win->btnWatchRewardVideo->transform().localScale().x, 1.0f);
+    StepFrames(kFrames2s);
+    ASSERT_TRUE(Shown(win->btnNextLevel));
+    EXPECT_LT(win->btnNextLevel->transform().localScale().x, 0.7f) << "no pop";
+    StepFrames(20);
+    EXPECT_FLOAT_EQ(win->btnNextLevel->transform().localScale().x, 1.0f);
+
+    ASSERT_TRUE(Click(win->btnNextLevel));
+    EXPECT_FALSE(win->btnWatchRewardVideo->IsInteractable()) << "at once, not after its exit";
+    StepFrames(20);
+    EXPECT_FALSE(Shown(win->btnWatchRewardVideo)) << "the declined offer stays on the card";
+    EXPECT_FLOAT_EQ(dim->color().w, 0.0f) << "the gems land in a dimmed counter";
+    StepFrames(kFrames2_2s);
+    ASSERT_EQ(state(), GameState::READY);
+  }
 }
 
 TEST_F(WinSceneTest, ADevelopmentBuildHidesTheVideoButton) {
