@@ -77,14 +77,7 @@ void PlayerController::Init(float posY) {
   if (!rbBody) return;
   const engine::Ref<PlayerController> self(this);
   engine::Tweens::MoveY(rbBody->transform(), posY, 0.0f).OnComplete([self] {
-    if (!self) return;
-    // At rest on the start height, whatever it did before (fell since the scene was built,
-    // spun out of the last level), so every start of a level is the same start.
-    if (self->rbBody) {
-      self->rbBody->SetVelocity(glm::vec3(0.0f));
-      self->rbBody->SetAngularVelocity(glm::vec3(0.0f));
-    }
-    self->isPlayerReady_ = true;
+    if (self) self->isPlayerReady_ = true;
   });
 }
 
