@@ -7,6 +7,7 @@
 #include "meta/ShopManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Trace.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tweens.h"
 #include "services/QivoABTest.h"
 #include "services/QivoLog.h"
@@ -106,6 +107,9 @@ void LevelController::LoadLevel(int levelId) {
   }
   const int templateId = found->number;
   engine::GameObject* root = engine::Instantiate(found->value, &gameObject());
+  // Nothing of the last level (contacts, solver state, the step grid's phase) may play on
+  // into this one: it runs as when the game starts on it.
+  engine::PhysicsWorld::Of(gameObject().world()).Restart();
   levelRoot_ = engine::Ref<engine::GameObject>(root);
   loadedTemplate_ = templateId;
   engine::trace::Emit("level", {{"id", levelId}, {"template", templateId}});

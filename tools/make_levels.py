@@ -5,7 +5,8 @@ Every level is a row of wooden stations the knife flips between (one tap from re
 about 1.4 m forward), with fruit to slice on the way, gems in the air, spikes and saws to avoid,
 pushers that bob fruit up and down, and goals at the end: a safe x2 close by and, from level 10
 on, a risky x10 further out past a spike pit. The first levels are short and forgiving; groups,
-pushers and deadly pieces come in step by step.
+pushers and deadly pieces come in step by step. Under every level lies an invisible dead zone,
+so a knife that falls past the level loses as on a saw instead of falling for ever.
 
 The layout of each level is written out below as a list of pieces, not generated at random, so
 a designer can tune one level without moving the others. After changing a level, run
@@ -24,12 +25,26 @@ OUT = os.path.join(HERE, "..", "assets", "Levels")
 
 KNIFE_START_Y = 0.72  # the knife's centre over the start block: it drops in from 0.3 m above
 
+# The dead zone: its top this far below the lowest piece (clear of a knife stuck in the side of
+# the lowest block), this thick (a knife falling from the highest station cannot pass it in one
+# physics step), and this far past the level's first and last pieces on either side.
+DEAD_ZONE_GAP = 1.0
+DEAD_ZONE_DEPTH = 4.0
+DEAD_ZONE_MARGIN = 6.0
+
 
 class Level:
     def __init__(self, number):
         self.number = number
         self.children = []
         self.counts = {}
+        # What the pieces span: left, right, bottom (the start block's to begin with).
+        self.left, self.right, self.bottom = -0.5, 0.5, -1.0
+
+    def _spans(self, x, half_width, bottom):
+        self.left = min(self.left, x - half_width)
+        self.right = max(self.right, x + half_width)
+        self.bottom = min(self.bottom, bottom)
 
     def _name(self, base):
         self.counts[base] = self.counts.get(base, 0) + 1
@@ -41,6 +56,7 @@ class Level:
         if width != 1.0 or height != 1.0:
             node["transform"]["scale"] = [width, height, 1]
         self.children.append(node)
+        self._spans(x, width / 2, top - height)
         return self
 
     def fruit(self, x, y, sound="hit_fruit"):
@@ -49,6 +65,7 @@ class Level:
         if sound != "hit_fruit":
             node["overrides"] = {"components": {"BreakableObstacle": {"HitSound": sound}}}
         self.children.append(node)
+        self._spans(x, 0.32, y - 0.32)
         return self
 
     def group(self, x, y, colour_start=0):
@@ -57,6 +74,7 @@ class Level:
         if colour_start:
             node["overrides"] = {"components": {"RandomColor": {"matStartIndex": colour_start}}}
         self.children.append(node)
+        self._spans(x, 1.12, y - 0.32)  # three fruit 0.8 m apart
         return self
 
     def pusher(self, x, y, force=60, loop=-1, delay=0.5, between=1.2):
@@ -66,11 +84,13 @@ class Level:
             "overrides": {"components": {"AddForce": {
                 "Force": [0, force, 0], "Loop": loop, "Delay": delay,
                 "DelayBetweenLoop": between}}}})
+        self._spans(x, 0.32, y - 0.32)
         return self
 
     def gem(self, x, y):
         self.children.append({"piece": "Gem", "name": self._name("Gem"),
                               "transform": {"position": [x, y, 0]}})
+        self._spans(x, 0.22, y - 0.22)
         return self
 
     def spikes(self, x, top=0.0, width=1.0):
@@ -79,11 +99,13 @@ class Level:
         if width != 1.0:
             node["transform"]["scale"] = [width, 1, 1]
         self.children.append(node)
+        self._spans(x, width / 2, top)  # the spikes stand on their position
         return self
 
     def saw(self, x, y):
         self.children.append({"piece": "Saw", "name": self._name("Saw"),
                               "transform": {"position": [x, y, 0]}})
+        self._spans(x, 0.5, y - 0.5)
         return self
 
     def goal(self, x, multiplier, top=0.0):
@@ -92,13 +114,25 @@ class Level:
             "transform": {"position": [x, top - 0.2, 0]},
             "overrides": {"children": {"Sign": {"components": {"TextMesh": {
                 "text": f"x{multiplier}"}}}}}})
+        self._spans(x, 0.6, top - 0.4)
         return self
+
+    def dead_zone(self):
+        """The invisible deadly slab under everything, placed last."""
+        left = self.left - DEAD_ZONE_MARGIN
+        right = self.right + DEAD_ZONE_MARGIN
+        top = self.bottom - DEAD_ZONE_GAP
+        return {"piece": "DeadZone", "name": "DeadZone",
+                "transform": {"position": [round((left + right) / 2, 3),
+                                           round(top - DEAD_ZONE_DEPTH / 2, 3), 0],
+                              "scale": [round(right - left, 3), DEAD_ZONE_DEPTH, 1]}}
 
     def document(self):
         return {"name": f"Level{self.number}",
                 "components": [{"type": "LevelMission", "PlayerStartY": KNIFE_START_Y}],
                 "children": [{"piece": "Wood", "name": "Start",
-                              "transform": {"position": [0, -0.5, 0]}}] + self.children}
+                              "transform": {"position": [0, -0.5, 0]}}] + self.children +
+                            [self.dead_zone()]}
 
 
 STEP = 1.45  # one flip from rest, station to station at the same height

@@ -12,7 +12,7 @@
 // Build makes that tree; the look is the scene's. Without a panel (a scene that has none) the
 // message is only traced, with one warning.
 
-#include "game/Singleton.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Ref.h"
 
 #include <string>
@@ -25,7 +25,7 @@ class Text;
 
 namespace Qivo {
 
-class Toast : public Singleton<Toast> {
+class Toast : public engine::Singleton<Toast> {
  public:
   static constexpr const char* kNoReward = "No reward";
   static constexpr const char* kVideoUnavailable = "Video unavailable";

@@ -242,7 +242,7 @@ int RunApp(int argc, char** argv, const AppHooks& hooks) {
     std::fprintf(stderr, "%s\n", player->error().c_str());
     return kExitBadArguments;
   }
-  return kExitOk;
+  return world.app().quitRequested ? world.app().exitCode : kExitOk;
 }
 
 }  // namespace engine

@@ -23,8 +23,9 @@ void Application::SetTargetFrameRate(int fps) {
   World::Current().app().targetFrameRate = fps;
 }
 
-void Application::Quit() {
+void Application::Quit(int exitCode) {
   World::Current().app().quitRequested = true;
+  World::Current().app().exitCode = exitCode;
 }
 
 const char* Application::PlatformName(RuntimePlatform platform) {

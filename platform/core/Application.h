@@ -14,8 +14,9 @@ struct ApplicationInfo {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::string dataPath;  // the data folder; set by the app once it is known
   int targetFrameRate = 60;
-  // Set by Application::Quit: the app ends after the current frame.
+  // Set by Application::Quit: the app ends after the current frame, with this exit code.
   bool quitRequested = false;
+  int exitCode = 0;
 };
 
 // Static read-out of the current world's application info.
@@ -27,8 +28,9 @@ struct Application {
   static const std::string& persistentDataPath();
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
-  // Ends the program after the current frame, as closing the window does.
-  static void Quit();
+  // Ends the program after the current frame, as closing the window does; a non-zero exitCode
+  // tells the caller that what the run was for failed (an autoplay that lost a level).
+  static void Quit(int exitCode = 0);
 };
 
 }  // namespace engine

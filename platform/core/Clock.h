@@ -33,6 +33,10 @@ class Clock {
   // True while another fixed step fits in the scaled time of this frame.
   bool FixedStepDue() const { return fixedTime_ + kFixedDeltaTime <= time_ + kEpsilon; }
   void BeginFixedStep();
+  // Drops the scaled time not yet stepped: the next fixed step comes a whole step after now.
+  // For a simulation that starts over (a level load), so its steps fall on the same frames
+  // whenever it starts.
+  void RestartFixedSteps() { fixedTime_ = time_; }
   void EndFixedStep() { inFixedStep_ = false; }
 
  private:

@@ -51,6 +51,10 @@ struct BulletScene::Filter final : btOverlapFilterCallback {
 };
 
 BodyState::BodyState() {
+  NewBody();
+}
+
+void BodyState::NewBody() {
   btRigidBody::btRigidBodyConstructionInfo construction(1, nullptr, &emptyShape,
                                                         btVector3(1, 1, 1));
   construction.m_linearSleepingThreshold = kSleepLinear;
@@ -66,6 +70,13 @@ BodyState::BodyState() {
 
 BulletScene::BulletScene() {
   matrix_.fill(0xFFFFFFFFu);
+  filter_ = std::make_unique<Filter>(*this);
+  MakeWorld();
+  gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
+}
+
+void BulletScene::MakeWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -75,10 +86,44 @@ BulletScene::BulletScene() {
   world_->setGravity(ToBt(gravity_));
   // Static objects only move when we move them, and then we update their boxes ourselves.
   world_->setForceUpdateAllAabbs(false);
-  filter_ = std::make_unique<Filter>(*this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-  gCompoundChildShapePairCallback = &ChildShapesMayTouch;
-  gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
+}
+
+void BulletScene::Restart() {
+  restartPending_ = false;
+  // Everything out of the old world first: its pairs and manifolds point at our objects.
+  for (ColliderState* c : colliders_) {
+    RemoveOwnObject(*c);
+    c->object.reset();
+    c->attached = false;
+    c->body = nullptr;
+  }
+  for (BodyState* b : bodies_) {
+    PullBody(*b);
+    b->solids.clear();
+    b->triggers.clear();
+    // A new Bullet body that keeps only its velocities: Bullet's own leftovers (interpolation,
+    // hit fraction, island tags, sleep timers) start afresh, and it is built awake, as new.
+    const btVector3 velocity = b->body->getLinearVelocity();
+    const btVector3 spin = b->body->getAngularVelocity();
+    b->NewBody();
+    b->body->setLinearVelocity(velocity);
+    b->body->setAngularVelocity(spin);
+  }
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
+  config_.reset();
+  MakeWorld();
+  // Creation order, whatever was enabled, disabled or rebuilt in between: the order a world
+  // holding only these objects from the start would have added them in.
+  auto created = [](const auto* a, const auto* b) {
+    return a->self->instanceId() < b->self->instanceId();
+  };
+  std::stable_sort(colliders_.begin(), colliders_.end(), created);
+  std::stable_sort(bodies_.begin(), bodies_.end(), created);
+  attachmentsDirty_ = true;
 }
 
 BulletScene::~BulletScene() {

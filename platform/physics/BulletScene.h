@@ -74,6 +74,8 @@ struct ColliderState {
 
 struct BodyState {
   BodyState();
+  // A new btRigidBody in `body`, as a body starts out (on the empty shape, out of any world).
+  void NewBody();
   BulletScene* scene = nullptr;
   Rigidbody* self = nullptr;
   btEmptyShape emptyShape;  // stands in while the body has no solid collider
@@ -119,6 +121,10 @@ class BulletScene {
   void MarkBodyDirty(BodyState& body) { body.dirty = true; }
   // The collider's shape or kind changed.
   void MarkColliderDirty(ColliderState& collider);
+
+  // At the next flush the Bullet world is thrown away and built anew from the registered
+  // components, in their creation order (see PhysicsWorld::Restart).
+  void RequestRestart() { restartPending_ = true; }
 
   // Brings structure (attachments, shapes, bodies) up to date.
   void Flush();
@@ -173,6 +179,8 @@ class BulletScene {
   void SyncBodies();
   void WriteBack(BodyState& body);
   void ReAddAll();
+  void MakeWorld();
+  void Restart();
   // The collider's pose relative to its body's object, from local transforms only (so it stays
   // bit-identical while the body moves); nullopt when the collider is no longer below the body.
   std::optional<btTransform> RelativePose(const Collider& collider, const BodyState& body) const;
@@ -193,6 +201,7 @@ class BulletScene {
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool attachmentsDirty_ = false;
   bool refilter_ = false;
+  bool restartPending_ = false;
 };
 
 }  // namespace engine::detail

@@ -95,6 +95,7 @@ void BulletScene::ReAddAll() {
 
 void BulletScene::Flush() {
   DropDestroyed();
+  if (restartPending_) Restart();
   if (attachmentsDirty_) ResolveAttachments();
   for (ColliderState* c : colliders_)
     if (c->attached && c->shapeDirty) RebuildShape(*c);

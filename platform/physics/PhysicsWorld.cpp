@@ -102,13 +102,20 @@ Rigidbody* RaycastHit::rigidbody() const {
   return collider ? collider->attachedRigidbody() : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<detail::BulletScene>()) {}
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(&world), scene_(std::make_unique<detail::BulletScene>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
   if (auto* physics = world.GetSystem<PhysicsWorld>()) return *physics;
-  return world.AddSystem<PhysicsWorld>();
+  return world.AddSystem<PhysicsWorld>(world);
+}
+
+void PhysicsWorld::Restart() {
+  scene_->RequestRestart();
+  world_->clock().RestartFixedSteps();
+  restartTime_ = world_->clock().time();
 }
 
 void PhysicsWorld::FixedStep(float dt) {

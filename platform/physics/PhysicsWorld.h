@@ -44,11 +44,23 @@ class PhysicsWorld final : public FrameSystem {
   static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-  PhysicsWorld();
+  explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
 
   // The physics of `world`, added to it on first use.
   static PhysicsWorld& Of(World& world);
+
+  // Starts the simulation over with what the world holds now, as a world that never held
+  // anything else would run it: a level load calls it, so that a level played after others
+  // runs bit for bit as when the game starts on it. Before the next step or query the Bullet
+  // world is built anew (no broadphase pairs, contact caches or solver state from before;
+  // bodies and colliders added in their creation order; each body keeps its velocities), and
+  // the fixed-step grid starts again at this frame: the next step comes a whole step after it.
+  // Contact pairs that still touch go on as they were (no new enter events).
+  void Restart();
+  // The scaled game time of the last Restart (0 before the first): what a replay of the
+  // simulation times its input from.
+  double restartTime() const { return restartTime_; }
 
   void FixedStep(float dt) override;
   // Brings the simulation up to date with components and transforms now (each step and each ray
@@ -81,8 +93,10 @@ class PhysicsWorld final : public FrameSystem {
   detail::BulletScene& scene() { return *scene_; }
 
  private:
+  World* world_;  // the world owns this system
   std::unique_ptr<detail::BulletScene> scene_;
   int64_t steps_ = 0;
+  double restartTime_ = 0.0;
 };
 
 }  // namespace engine

@@ -58,11 +58,14 @@ TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
   std::string pattern = (fs::path(testing::TempDir()) / "knife-shot-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const fs::path dir = pattern;
-  // One shot from the command line, one from an input script's screenshot command.
+  // One shot from the command line, two from an input script's screenshot commands in the same
+  // frame (each gets its file).
   const fs::path flagShot = dir / "sandbox.png";
   const fs::path scriptShot = dir / "scripted shot.png";
+  const fs::path secondShot = dir / "second shot.png";
   const fs::path script = dir / "script.txt";
-  std::ofstream(script) << "1.1 screenshot " << scriptShot.string() << "\n";
+  std::ofstream(script) << "1.1 screenshot " << scriptShot.string() << "\n"
+                        << "1.1 screenshot " << secondShot.string() << "\n";
   // A small window keeps software GL quick; the run ends a few frames after the shots.
   const int code = test::RunKnife(
       {"--sandbox", "--size", "270x480", "--data-dir", dir.string(), "--screenshot-at", "1.0",
@@ -74,7 +77,7 @@ TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
     GTEST_SKIP() << "no OpenGL 3.3 window on this display";
   }
   ASSERT_EQ(code, 0) << err;
-  for (const fs::path& shot : {flagShot, scriptShot}) {
+  for (const fs::path& shot : {flagShot, scriptShot, secondShot}) {
     SCOPED_TRACE(shot.filename().string());
     ASSERT_TRUE(fs::exists(shot)) << err;
     ExpectSandboxPicture(shot);

@@ -243,6 +243,20 @@ TEST_F(RenderSystemTest, HeadlessScreenshotWarnsAndWritesNothing) {
   EXPECT_FALSE(render->screenshotPending());
 }
 
+TEST_F(RenderSystemTest, TwoScreenshotsAskedForInOneFrameAreEachAnswered) {
+  const auto dir = std::filesystem::temp_directory_path();
+  render->RequestScreenshot((dir / "knife_first_shot.png").string());
+  render->RequestScreenshot((dir / "knife_second_shot.png").string());
+  test::LogCapture log;
+  StepFrames(1);
+  ASSERT_EQ(log.lines.size(), 2u) << "one line per file, the first one not dropped";
+  EXPECT_NE(log.lines[0].line.find("knife_first_shot.png"), std::string::npos);
+  EXPECT_NE(log.lines[1].line.find("knife_second_shot.png"), std::string::npos);
+  EXPECT_FALSE(render->screenshotPending());
+  StepFrames(1);
+  EXPECT_EQ(log.lines.size(), 2u) << "answered once";
+}
+
 TEST(RendererChoiceTest, WithoutAGlContextTheNullRendererTakesOver) {
   EXPECT_STREQ(CreateRenderer(false)->name(), "null");
   test::LogCapture log;
