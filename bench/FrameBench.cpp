@@ -97,5 +97,3 @@ void BM_Baseline(benchmark::State& state) {
 BENCHMARK(BM_Baseline);
 
 }  // namespace
-
-BENCHMARK_MAIN();

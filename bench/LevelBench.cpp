@@ -1,15 +1,15 @@
 // The level loop's costs: headless play of a real level from its stored solution (game seconds
-// per wall second, and one frame against the physics step alone of the same scene), and loading
-// a level template against parsing its JSON alone.
+// per wall second, and the frames of play against Bullet's own step inside those same frames),
+// and loading a level template against parsing its JSON alone.
 
 #include "content/LevelSolution.h"
 #include "content/LevelTemplates.h"
 #include "content/RegisterContent.h"
 #include "content/levels/TemplateLoader.h"
+#include "game/GameController.h"
 #include "game/Layers.h"
 #include "platform/app/GameRun.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/io/Resources.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/NullWindow.h"
@@ -24,21 +24,13 @@ namespace {
 
 constexpr int kLevel = 20;
 
-// The services log a page at start-up; a benchmark run does not need to read it.
-struct QuietLog {
-  QuietLog() {
-    previous = engine::SetLogSink([](const engine::LogRecord&) {});
-  }
-  ~QuietLog() { engine::SetLogSink(std::move(previous)); }
-  engine::LogSink previous;
-};
-
-std::unique_ptr<engine::GameRun> StartLevel(engine::Window& window, bool withSolution) {
+std::unique_ptr<engine::GameRun> StartLevel(engine::Window& window, bool withSolution,
+                                            int level = kLevel) {
   const std::filesystem::path assets = KNIFE_SOURCE_ASSETS;
   engine::Resources::SetRoot(assets);
   std::vector<engine::ScriptCommand> script;
   if (withSolution) {
-    if (auto solution = Qivo::LevelSolution::Load(kLevel)) {
+    if (auto solution = Qivo::LevelSolution::Load(level)) {
       for (double t : solution->taps) {
         engine::ScriptCommand tap;
         tap.time = t;
@@ -48,7 +40,7 @@ std::unique_ptr<engine::GameRun> StartLevel(engine::Window& window, bool withSol
   }
   engine::AppOptions options;
   options.headless = true;
-  options.prefs.push_back({"GAME_LEVEL", kLevel});
+  options.prefs.push_back({"GAME_LEVEL", level});
   const engine::AppHooks hooks{.registerContent = Qivo::RegisterContent,
                                .firstScene = Qivo::kFirstScene,
                                .sourceAssetsDir = assets.string(),
@@ -61,7 +53,7 @@ std::unique_ptr<engine::GameRun> StartLevel(engine::Window& window, bool withSol
 
 // Game seconds of level 20's solution played per wall-clock second.
 void BM_LevelPlaythrough(benchmark::State& state) {
-  QuietLog quiet;
+  engine::Resources::SetRoot(KNIFE_SOURCE_ASSETS);
   const auto solution = Qivo::LevelSolution::Load(kLevel);
   const double seconds = solution ? solution->winTime + 0.5 : 20.0;
   double wall = 0.0;
@@ -77,26 +69,68 @@ void BM_LevelPlaythrough(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPlaythrough)->Unit(benchmark::kMillisecond);
 
-// One whole headless frame in the middle of level 20, with the knife in the air.
+// The frames of play of a level, from the first frame in READY to the frame that enters WIN,
+// played from its stored solution, against Bullet's own step inside those same frames. The
+// time is one play frame (the mean over the play, a fresh run each iteration; start-up and
+// the frames before READY are not timed); bullet_us is Bullet's stepSimulation per frame and
+// frame/bullet the ratio of the two.
 void BM_LevelFrame(benchmark::State& state) {
-  QuietLog quiet;
-  engine::NullWindow window({540, 960});
-  auto run = StartLevel(window, true);
-  while (run->world().clock().time() < 3.0) run->Frame(engine::GameRun::kHeadlessFrame);
-  for (auto _ : state) run->Frame(engine::GameRun::kHeadlessFrame);
+  const int level = static_cast<int>(state.range(0));
+  engine::Resources::SetRoot(KNIFE_SOURCE_ASSETS);
+  const auto solution = Qivo::LevelSolution::Load(level);
+  if (!solution) {
+    state.SkipWithError("the level has no stored solution");
+    return;
+  }
+  // A solution that stopped winning must not time the lose screen for ever.
+  const double giveUp = solution->winTime + 5.0;
+  double frameSeconds = 0.0;
+  double bulletSeconds = 0.0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    engine::NullWindow window({540, 960});
+    auto run = StartLevel(window, true, level);
+    engine::World& world = run->world();
+    while (Qivo::GameController::GameState != Qivo::GameState::READY &&
+           world.clock().time() < giveUp)
+      run->Frame(engine::GameRun::kHeadlessFrame);
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
+    const double bulletBefore = physics.bulletStepSeconds();
+    int64_t played = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    while (Qivo::GameController::GameState != Qivo::GameState::WIN &&
+           world.clock().time() < giveUp) {
+      run->Frame(engine::GameRun::kHeadlessFrame);
+      ++played;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (Qivo::GameController::GameState != Qivo::GameState::WIN) {
+      state.SkipWithError("the stored solution did not win the level");
+      return;
+    }
+    const double bullet = physics.bulletStepSeconds() - bulletBefore;
+    state.SetIterationTime(wall / static_cast<double>(played));
+    frameSeconds += wall;
+    bulletSeconds += bullet;
+    frames += played;
+  }
+  const double perFrame = 1e6 / static_cast<double>(frames);
+  state.counters["play_frames"] =
+      static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frame_us"] = frameSeconds * perFrame;
+  state.counters["bullet_us"] = bulletSeconds * perFrame;
+  state.counters["frame/bullet"] = bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
 }
-BENCHMARK(BM_LevelFrame);
-
-// The physics step alone on the same scene (one 0.02 s step; a 1/60 s frame averages 0.83).
-void BM_LevelPhysicsStep(benchmark::State& state) {
-  QuietLog quiet;
-  engine::NullWindow window({540, 960});
-  auto run = StartLevel(window, true);
-  while (run->world().clock().time() < 3.0) run->Frame(engine::GameRun::kHeadlessFrame);
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(run->world());
-  for (auto _ : state) physics.FixedStep(0.02f);
-}
-BENCHMARK(BM_LevelPhysicsStep);
+BENCHMARK(BM_LevelFrame)
+    ->Arg(0)
+    ->Arg(7)
+    ->Arg(14)
+    ->Arg(20)
+    ->Arg(29)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 std::string LevelText() {
   engine::Resources::SetRoot(KNIFE_SOURCE_ASSETS);

@@ -92,11 +92,8 @@ std::vector<uint8_t> DrawCoinPixels(int size) {
 }
 
 const engine::Sprite& CoinSprite() {
-  static const engine::Sprite sprite = [] {
-    const std::vector<uint8_t> pixels = DrawCoinPixels(kSpriteSize);
-    return engine::Sprite::FromTexture(
-        engine::Texture::Create(kSpriteSize, kSpriteSize, pixels, {}, "ui/coin"));
-  }();
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawCoinPixels(kSpriteSize); }, "ui/coin");
   return sprite;
 }
 

@@ -57,9 +57,10 @@ std::vector<uint8_t> PaintIcon(int size, glm::vec3 clearColour, const IconShader
   return rgba;
 }
 
-engine::Sprite MakeIconSprite(int size, const std::vector<uint8_t>& pixels, std::string name) {
+engine::Sprite MakeIconSprite(int size, std::function<std::vector<uint8_t>()> paint,
+                              std::string name) {
   return engine::Sprite::FromTexture(
-      engine::Texture::Create(size, size, pixels, {}, std::move(name)));
+      engine::Texture::CreatePainted(size, size, std::move(paint), {}, std::move(name)));
 }
 
 float SmoothStep(float edge0, float edge1, float x) {

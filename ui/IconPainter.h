@@ -28,8 +28,10 @@ using IconShader = std::function<glm::vec4(glm::vec2 p)>;
 // an empty result when asserts are off).
 std::vector<uint8_t> PaintIcon(int size, glm::vec3 clearColour, const IconShader& shade);
 
-// A texture of `size` x `size` `pixels` made into a sprite; what every cached icon is.
-engine::Sprite MakeIconSprite(int size, const std::vector<uint8_t>& pixels, std::string name);
+// A `size` x `size` sprite whose pixels `paint` makes the first time a renderer reads them;
+// what every cached icon is. Headless runs never read them, so they never paint.
+engine::Sprite MakeIconSprite(int size, std::function<std::vector<uint8_t>()> paint,
+                              std::string name);
 
 // The direction the icons are lit from, in the icon's plane (upper left).
 inline constexpr glm::vec2 kLightFrom{-0.70710678f, 0.70710678f};

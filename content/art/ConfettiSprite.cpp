@@ -37,8 +37,8 @@ std::vector<uint8_t> DrawConfettiPixels(int size) {
 }
 
 const engine::Sprite& ConfettiSprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawConfettiPixels(kSpriteSize), "art/confetti");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawConfettiPixels(kSpriteSize); }, "art/confetti");
   return sprite;
 }
 

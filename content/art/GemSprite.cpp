@@ -140,8 +140,8 @@ std::vector<uint8_t> DrawGemPixels(int size) {
 }
 
 const engine::Sprite& GemSprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawGemPixels(kSpriteSize), "art/gem");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawGemPixels(kSpriteSize); }, "art/gem");
   return sprite;
 }
 

@@ -35,8 +35,8 @@ std::vector<uint8_t> DrawGlowPixels(int size) {
 }
 
 const engine::Sprite& GlowSprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawGlowPixels(kSpriteSize), "art/glow");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawGlowPixels(kSpriteSize); }, "art/glow");
   return sprite;
 }
 

@@ -110,8 +110,8 @@ std::vector<uint8_t> DrawKeyPixels(int size) {
 }
 
 const engine::Sprite& KeySprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawKeyPixels(kSpriteSize), "art/key");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawKeyPixels(kSpriteSize); }, "art/key");
   return sprite;
 }
 

@@ -35,8 +35,8 @@ std::vector<uint8_t> DrawRingPixels(int size, float thickness) {
 }
 
 const engine::Sprite& RingSprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawRingPixels(kSpriteSize, kThickness), "art/ring");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawRingPixels(kSpriteSize, kThickness); }, "art/ring");
   return sprite;
 }
 

@@ -75,8 +75,8 @@ std::vector<uint8_t> DrawStarPixels(int size) {
 }
 
 const engine::Sprite& StarSprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawStarPixels(kSpriteSize), "art/star");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawStarPixels(kSpriteSize); }, "art/star");
   return sprite;
 }
 

@@ -41,8 +41,8 @@ std::vector<uint8_t> DrawSunburstPixels(int size) {
 }
 
 const engine::Sprite& SunburstSprite() {
-  static const engine::Sprite sprite =
-      art::MakeIconSprite(kSpriteSize, DrawSunburstPixels(kSpriteSize), "art/sunburst");
+  static const engine::Sprite sprite = art::MakeIconSprite(
+      kSpriteSize, [] { return DrawSunburstPixels(kSpriteSize); }, "art/sunburst");
   return sprite;
 }
 

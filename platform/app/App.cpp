@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include "platform/app/FramePacer.h"
 #include "platform/app/GameRun.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/SandboxScene.h"
@@ -72,33 +73,6 @@ bool LimitReached(const AppOptions& options, const Clock& clock) {
   if (options.frames && clock.frameCount() >= *options.frames) return true;
   return options.seconds && clock.time() + Clock::kEpsilon >= *options.seconds;
 }
-
-// Real frame times for windowed runs, and a cap at the target frame rate for drivers (and
-// virtual displays) whose vertical sync does not block.
-class FramePacer {
- public:
-  using SteadyClock = std::chrono::steady_clock;
-
-  // Seconds since the previous frame began (one frame's worth for the first).
-  double BeginFrame(int targetFps) {
-    const SteadyClock::time_point now = SteadyClock::now();
-    const double delta = started_ ? std::chrono::duration<double>(now - frameStart_).count()
-                                  : 1.0 / std::max(targetFps, 1);
-    started_ = true;
-    frameStart_ = now;
-    return delta;
-  }
-  void WaitForNextFrame(int targetFps) const {
-    if (targetFps <= 0) return;
-    const auto period = std::chrono::duration_cast<SteadyClock::duration>(
-        std::chrono::duration<double>(1.0 / targetFps));
-    std::this_thread::sleep_until(frameStart_ + period);
-  }
-
- private:
-  SteadyClock::time_point frameStart_{};
-  bool started_ = false;
-};
 
 std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
   if (options.headless)

@@ -120,6 +120,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   from.erase(it);
 
   parent_ = newParent;
+  transform_.OnParentChanged();
   Scene* newScene = newParent ? newParent->scene_ : scene_;
   ForEachInHierarchy([&](GameObject& go) { go.scene_ = newScene; });
   if (newParent) {

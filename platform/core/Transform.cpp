@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -51,15 +52,59 @@ Transform* Transform::parent() const {
 glm::vec3 Transform::localEulerAngles() const {
   return EulerFromQuat(localRotation_);
 }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-  localRotation_ = QuatFromEuler(degrees);
+// The setters mark only on a change of bits: writing back the pose an object already has
+// (physics does for every awake body) keeps the subtree's caches. Bits, not ==, so that a -0
+// replacing a +0 is stored as given.
+template <typename T>
+bool Transform::Store(T& field, const T& value) {
+  if (std::memcmp(&field, &value, sizeof(T)) == 0) return false;
+  field = value;
+  MarkDirty();
+  return true;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  Store(localRotation_, QuatFromEuler(degrees));
+}
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+  Store(localPosition_, p);
+}
+
+void Transform::SetLocalRotation(glm::quat q) {
+  Store(localRotation_, glm::normalize(q));
+}
+
+void Transform::SetLocalScale(glm::vec3 s) {
+  Store(localScale_, s);
+}
+
+void Transform::MarkDirty() {
+  dirty_ = kAllDirty;
+  for (const auto& child : owner_->children()) {
+    Transform& t = child->transform();
+    if (t.dirty_ != kAllDirty) t.MarkDirty();
+  }
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (dirty_ & kMatrixDirty) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    const Transform* p = parent();
+    localToWorld_ = p ? p->localToWorldMatrix() * local : local;
+    dirty_ &= static_cast<uint8_t>(~kMatrixDirty);
+  }
+  return localToWorld_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  if (dirty_ & kInverseDirty) {
+    worldToLocal_ = glm::inverse(localToWorldMatrix());
+    dirty_ &= static_cast<uint8_t>(~kInverseDirty);
+  }
+  return worldToLocal_;
 }
 
 glm::vec3 Transform::position() const {
@@ -69,17 +114,21 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  if (dirty_ & kRotationDirty) {
+    const Transform* p = parent();
+    worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+    dirty_ &= static_cast<uint8_t>(~kRotationDirty);
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat world) {
   const Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -90,8 +139,12 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  if (dirty_ & kScaleDirty) {
+    const Transform* p = parent();
+    lossyScale_ = p ? p->lossyScale() * localScale_ : localScale_;
+    dirty_ &= static_cast<uint8_t>(~kScaleDirty);
+  }
+  return lossyScale_;
 }
 
 void Transform::Translate(glm::vec3 delta, Space space) {

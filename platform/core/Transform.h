@@ -1,10 +1,14 @@
 #pragma once
 // Transform: an object's place in its parent's space. Rotations are quaternions; Euler angles are
 // in degrees, applied z, then x, then y (rotation = Ry * Rx * Rz), and read back in [0, 360).
+// World figures (matrix, its inverse, rotation, lossy scale) are cached and computed again only
+// after this transform or one of its ancestors changed: a change marks the whole subtree below.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+
+#include <cstdint>
 
 namespace engine {
 
@@ -20,11 +24,11 @@ class Transform {
   Transform* parent() const;
 
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(glm::vec3 p);
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(glm::quat q);
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalScale(glm::vec3 s);
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -45,17 +49,40 @@ class Transform {
   // Self: rotation * delta; World: delta * rotation.
   void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& worldToLocalMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
   glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
 
+  // The object moved to another parent: every cached world figure below it is stale.
+  void OnParentChanged() { MarkDirty(); }
+
  private:
+  // One bit per cached world figure; a set bit means stale. A stale bit on a transform is stale
+  // on every descendant too, so marking stops where a subtree is already wholly stale.
+  enum DirtyBits : uint8_t {
+    kMatrixDirty = 1,
+    kInverseDirty = 2,
+    kRotationDirty = 4,
+    kScaleDirty = 8,
+    kAllDirty = 15,
+  };
+  void MarkDirty();
+  // Writes `value` into `field` and marks the subtree when the bits differ.
+  template <typename T>
+  bool Store(T& field, const T& value);
+
   GameObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+
+  mutable uint8_t dirty_ = kAllDirty;
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 lossyScale_{1.0f};
 };
 
 // Euler helpers shared by transforms and rotation tweens.

@@ -132,6 +132,9 @@ class BulletScene {
   void Sync();
   // Pending forces, one Bullet step of dt, drag, then poses written back to the transforms.
   void Simulate(float dt);
+  // Wall seconds spent inside Bullet's own stepSimulation so far (what the engine's share of a
+  // frame is measured against).
+  double bulletStepSeconds() const { return bulletStepSeconds_; }
 
   glm::vec3 gravity() const { return gravity_; }
   void SetGravity(glm::vec3 gravity);
@@ -202,6 +205,7 @@ class BulletScene {
   bool attachmentsDirty_ = false;
   bool refilter_ = false;
   bool restartPending_ = false;
+  double bulletStepSeconds_ = 0.0;
 };
 
 }  // namespace engine::detail

@@ -9,6 +9,8 @@
 
 #include <glm/common.hpp>
 
+#include <chrono>
+
 namespace engine::detail {
 
 PoseStamp PoseStamp::Of(const Transform& t) {
@@ -179,7 +181,10 @@ void BulletScene::Simulate(float dt) {
     b->preStepOrigin = body.getWorldTransform().getOrigin();
   }
 
+  const auto stepBegin = std::chrono::steady_clock::now();
   world_->stepSimulation(step, 0);
+  bulletStepSeconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - stepBegin).count();
 
   for (BodyState* b : bodies_) {
     if (!b->inWorld) continue;

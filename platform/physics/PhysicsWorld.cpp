@@ -126,6 +126,10 @@ void PhysicsWorld::FixedStep(float dt) {
   scene_->contacts().Deliver();
 }
 
+double PhysicsWorld::bulletStepSeconds() const {
+  return scene_->bulletStepSeconds();
+}
+
 void PhysicsWorld::SyncTransforms() {
   scene_->Sync();
 }

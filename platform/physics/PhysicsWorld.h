@@ -88,6 +88,8 @@ class PhysicsWorld final : public FrameSystem {
 
   // Fixed steps simulated so far.
   int64_t stepCount() const { return steps_; }
+  // Wall seconds spent in Bullet's own step so far, the yardstick of the engine's physics cost.
+  double bulletStepSeconds() const;
 
   // Engine internal: the Bullet side, for Rigidbody and Collider.
   detail::BulletScene& scene() { return *scene_; }

@@ -43,7 +43,36 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::span<const 
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::CreatePainted(int width, int height, Painter paint,
+                                                TextureSettings settings, std::string name) {
+  if (!ValidSize(width, height) || !paint) return Create(width, height, {}, settings, name);
+  auto texture = std::make_shared<Texture>(1, 1, settings, std::move(name));
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->pixels_.clear();
+  texture->painter_ = std::move(paint);
+  texture->painted_.store(false, std::memory_order_release);
+  return texture;
+}
+
+void Texture::Paint() const {
+  std::call_once(paintOnce_, [this] {
+    std::vector<uint8_t> rgba = painter_();
+    const size_t needed = static_cast<size_t>(width_) * height_ * 4;
+    if (rgba.size() != needed) {
+      LogError("Render", "texture " + name_ + ": its painter made " + std::to_string(rgba.size()) +
+                             " bytes for a " + std::to_string(width_) + "x" +
+                             std::to_string(height_) + " RGBA image; it stays transparent");
+      rgba.assign(needed, 0);
+    }
+    pixels_ = std::move(rgba);
+    painter_ = nullptr;
+    painted_.store(true, std::memory_order_release);
+  });
+}
+
 bool Texture::SetPixels(int width, int height, std::span<const uint8_t> rgba) {
+  if (!painted()) Paint();
   const size_t needed = static_cast<size_t>(width) * height * 4;
   if (!ValidSize(width, height) || rgba.size() < needed) {
     LogError("Render", "texture " + name_ + ": " + std::to_string(rgba.size()) +
@@ -59,6 +88,7 @@ bool Texture::SetPixels(int width, int height, std::span<const uint8_t> rgba) {
 }
 
 bool Texture::SetPixels(int x, int y, int width, int height, std::span<const uint8_t> rgba) {
+  if (!painted()) Paint();
   const size_t needed = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4;
   if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > width_ || y + height > height_ ||
       rgba.size() < needed) {
