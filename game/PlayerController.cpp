@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/Collider.h"
@@ -179,7 +180,7 @@ void PlayerController::HandleOn_CutTriggerEnter(engine::Collider& other) {
     TraceKnife("cut", target.name());
     if (TextAnimation* text = TextAnimation::Instance())
       text->ShowText(other.transform().position());
-    game->SetScore(game->Score() + 1);
+    game->SetScore(engine::SaturatingAdd(game->Score(), 1));
     obstacle->Explosion();
     if (PlaySound(obstacle->HitSound)) QivoSauce::PlayHaptic();
     const glm::vec3 v = rbBody->velocity();
@@ -211,7 +212,7 @@ void PlayerController::HandleOn_CutTriggerEnter(engine::Collider& other) {
     TraceKnife("goal", target.name());
     target.AddComponent<GoalFlash>();
     if (const std::optional<int> multiplier = ParseMultiplier(target.name()))
-      game->SetScore(game->Score() * *multiplier);
+      game->SetScore(engine::SaturatingMul(game->Score(), *multiplier));
     const engine::Ref<GameController> controller(game);
     // A level call: replaying or leaving the level in the meantime drops it.
     winCall_ = LevelCalls::After(0.6f, [controller] {

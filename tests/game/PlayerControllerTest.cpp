@@ -242,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(Names, PlayerControllerGoalTest,
                          ::testing::Values(GoalCase{"3", 36}, GoalCase{"+3", 36},
                                            GoalCase{" 3 ", 36}, GoalCase{"-2", -24},
                                            GoalCase{"3.0", 12}, GoalCase{"Goal", 12},
-                                           GoalCase{"", 12}, GoalCase{"99999999999", 12}));
+                                           GoalCase{"", 12}, GoalCase{"99999999999", 12},
+                                           // A hostile level's goal holds the score at int's edge.
+                                           GoalCase{"2147483647", 2147483647},
+                                           GoalCase{"-2147483648", -2147483647 - 1}));
 
 TEST_F(PlayerControllerTest, ADeadlyObstacleLosesTheLevelOnceAndEndsTheKnife) {
   LaunchAndWait(15);

@@ -22,6 +22,16 @@ TEST(SaturatingAddTest, AddsExactlyInsideIntAndHoldsAtItsEdges) {
     EXPECT_EQ(engine::SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
+TEST(SaturatingMulTest, MultipliesExactlyInsideIntAndHoldsAtItsEdges) {
+  struct Case {
+    int a, b, product;
+  };
+  for (const Case& c : {Case{12, 3, 36}, Case{-4, 5, -20}, Case{kMax, 1, kMax}, Case{kMax, 2, kMax},
+                        Case{50, kMax, kMax}, Case{-2, kMax, kMin}, Case{kMin, -1, kMax},
+                        Case{kMin, 2, kMin}, Case{0, kMin, 0}})
+    EXPECT_EQ(engine::SaturatingMul(c.a, c.b), c.product) << c.a << " * " << c.b;
+}
+
 TEST(SaturatingIntTest, TruncatesTowardZeroAndHoldsOutOfRangeValuesAtTheEdges) {
   struct Case {
     double value;
