@@ -63,7 +63,7 @@ glm::vec2 OnScreen(const glm::mat4& viewProjection, glm::vec3 world) {
   return (ndc * 0.5f + 0.5f) * glm::vec2(kScreen);
 }
 
-class CameraFramingTest : public ::testing::TestWithParam<int> {
+class GameCameraTest : public ::testing::TestWithParam<int> {
  protected:
   engine::NullWindow window{kScreen};
   std::filesystem::path previousRoot = engine::Resources::Root();
@@ -144,7 +144,7 @@ bool ChangedCourse(glm::vec3 before, glm::vec3 after) {
   return std::abs(after.x - before.x) > kNoise || after.y - before.y > kNoise;
 }
 
-TEST_P(CameraFramingTest, TheKnifeAndItsNextLandingStayInTheOpenViewThroughEveryFlight) {
+TEST_P(GameCameraTest, TheKnifeAndItsNextLandingStayInTheOpenViewThroughEveryFlight) {
   const int level = GetParam();
   const std::vector<FrameRecord> frames = Replay(level);
   ASSERT_FALSE(frames.empty());
@@ -197,6 +197,6 @@ TEST_P(CameraFramingTest, TheKnifeAndItsNextLandingStayInTheOpenViewThroughEvery
   EXPECT_EQ(problems, "") << "level " << level;
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredSolutions, CameraFramingTest, ::testing::Range(0, 30));
+INSTANTIATE_TEST_SUITE_P(StoredSolutions, GameCameraTest, ::testing::Range(0, 30));
 
 }  // namespace
