@@ -104,6 +104,40 @@ std::optional<glm::vec3> CameraFraming::PredictLanding() const {
   return CastArc(*Knife, settings, [](float, glm::vec3) {});
 }
 
+CameraFraming::CastBox CameraFraming::CastFraming(const FramingBox& knife) {
+  const glm::vec2 reach(settings.knifeReach);
+  // The arc into nothing shows only its start, so the view does not dive after a knife that
+  // is falling out of the level.
+  FramingBox arc = knife;
+  FramingBox preview = knife;
+  std::optional<glm::vec2> under;
+  const std::optional<glm::vec3> landing = CastArc(*Knife, settings, [&](float t, glm::vec3 point) {
+    // The knife's whole look, wherever on the arc it is.
+    Include(arc, glm::vec2(point) + reach);
+    Include(arc, glm::vec2(point) - reach);
+    if (t > settings.fallPreview) return;
+    Include(preview, glm::vec2(point) + reach);
+    Include(preview, glm::vec2(point) - reach);
+    if (!under) under = WoodUnder(point, settings.maxViewHeight);
+  });
+  CastBox cast{.castTime = engine::Time::time(), .velocity = Knife->velocity(), .box = arc};
+  if (landing) {
+    const glm::vec2 spot(*landing);
+    lastSurface_ = spot;
+    Include(cast.box, spot + glm::vec2(0.0f, -settings.woodBelow));
+    Include(cast.box, spot + glm::vec2(0.0f, settings.knifeReach));
+    return cast;
+  }
+  // Into nothing, as far as the arc can tell: show the wood under the knife's way instead, or
+  // failing that the last wood it was headed for, so the frame neither dives after the knife
+  // nor lurches as the arc grazes a block's edge.
+  cast.box = preview;
+  if (!under) under = WoodUnder(Knife->transform().position(), settings.maxViewHeight);
+  if (under) lastSurface_ = *under;
+  if (lastSurface_) Include(cast.box, *lastSurface_ + glm::vec2(0.0f, -settings.woodBelow));
+  return cast;
+}
+
 FramingBox CameraFraming::Wanted() {
   FramingBox box;
   if (!Knife) return box;
@@ -116,37 +150,20 @@ FramingBox CameraFraming::Wanted() {
     Include(box, knife + glm::vec2(settings.lookAhead, -settings.woodBelow));
     Include(box, knife + glm::vec2(0.0f, -settings.woodBelow));
     lastSurface_ = knife;
+    arc_.reset();
   } else {
-    // Flying: the arc, and the wood it ends in. An arc into nothing shows only its start, so
-    // the view does not dive after a knife that is falling out of the level.
-    FramingBox arc = box;
-    FramingBox preview = box;
-    std::optional<glm::vec2> under;
-    const std::optional<glm::vec3> landing =
-        CastArc(*Knife, settings, [&](float t, glm::vec3 point) {
-          // The knife's whole look, wherever on the arc it is.
-          Include(arc, glm::vec2(point) + reach);
-          Include(arc, glm::vec2(point) - reach);
-          if (t > settings.fallPreview) return;
-          Include(preview, glm::vec2(point) + reach);
-          Include(preview, glm::vec2(point) - reach);
-          if (!under) under = WoodUnder(point, settings.maxViewHeight);
-        });
-    if (landing) {
-      box = arc;
-      const glm::vec2 spot(*landing);
-      lastSurface_ = spot;
-      Include(box, spot + glm::vec2(0.0f, -settings.woodBelow));
-      Include(box, spot + glm::vec2(0.0f, settings.knifeReach));
-    } else {
-      // Into nothing, as far as the arc can tell: show the wood under the knife's way instead,
-      // or failing that the last wood it was headed for, so the frame neither dives after the
-      // knife nor lurches as the arc grazes a block's edge.
-      box = preview;
-      if (!under) under = WoodUnder(Knife->transform().position(), settings.maxViewHeight);
-      if (under) lastSurface_ = *under;
-      if (lastSurface_) Include(box, *lastSurface_ + glm::vec2(0.0f, -settings.woodBelow));
-    }
+    // Flying: the arc and the wood it ends in, cast anew only when the knife's course changed
+    // (a tap, a bounce, a cut) or a little time has passed, since casting costs a few dozen
+    // rays; the knife's own place is added every frame.
+    const glm::vec3 velocity = Knife->velocity();
+    const float now = engine::Time::time();
+    const bool onCourse =
+        arc_ && now - arc_->castTime < settings.recastAfter &&
+        glm::length(velocity -
+                    (arc_->velocity + engine::Physics::gravity() * (now - arc_->castTime))) < 0.3f;
+    if (!onCourse) arc_ = CastFraming(box);
+    Include(box, arc_->box.min);
+    Include(box, arc_->box.max);
   }
   box.min.x -= settings.sideMargin;
   box.max.x += settings.sideMargin;
@@ -160,6 +177,7 @@ float CameraFraming::BottomBand() const {
 
 void CameraFraming::Start() {
   lastSurface_.reset();
+  arc_.reset();
   distance_ = 0.0f;
   distanceVelocity_ = 0.0f;
 }

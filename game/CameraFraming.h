@@ -38,6 +38,7 @@ struct FramingSettings {
   float predictStep = 0.05f;    // seconds per cast segment of the arc
   float predictHorizon = 3.5f;  // seconds of arc cast at most
   float fallPreview = 0.6f;     // seconds of arc shown when it ends in no wood
+  float recastAfter = 0.25f;    // seconds an arc is trusted while the knife keeps to it
 };
 
 // The part of the level a frame must show: the lower-left and upper-right corners in the
@@ -83,6 +84,15 @@ class CameraFraming : public engine::Component {
   void Update() override;
 
  private:
+  // An arc cast: when, from which velocity, and what it must show (knife, arc and landing).
+  struct CastBox {
+    float castTime = 0.0f;
+    glm::vec3 velocity{0.0f};
+    FramingBox box;
+  };
+  CastBox CastFraming(const FramingBox& knife);
+
+  std::optional<CastBox> arc_;
   std::optional<glm::vec2> lastSurface_;
   float distance_ = 0.0f;
   float distanceVelocity_ = 0.0f;
