@@ -6,6 +6,7 @@
 #include "content/ui/UiKit.h"
 #include "game/CameraController.h"
 #include "game/CameraFollow.h"
+#include "game/CameraFraming.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "game/PlayerController.h"
@@ -38,23 +39,30 @@ std::vector<std::shared_ptr<engine::Material>> FruitPalette() {
   return palette;
 }
 
-engine::Camera& BuildCameraRig(engine::Transform& knife) {
+engine::Camera& BuildCameraRig(PlayerController& knife) {
+  // The focus is where the frame should be; the rig eases after it on x and y (never in depth),
+  // and the focus eases the camera's distance so the knife, its arc and its landing all fit.
+  engine::GameObject* focus = engine::GameObject::Create("CameraFocus");
+  focus->transform().SetPosition({kKnifeStartX, kKnifeStartY, 0.0f});
+  auto* framing = focus->AddComponent<CameraFraming>();
+  framing->Knife = knife.rbBody;
+
   engine::GameObject* rig = engine::GameObject::Create("CameraRig");
   rig->transform().SetPosition({kKnifeStartX, kKnifeStartY, 0.0f});
   auto* follow = rig->AddComponent<CameraFollow>();
-  follow->Target = engine::Ref<engine::GameObject>(&knife.gameObject());
+  follow->Target = engine::Ref<engine::GameObject>(focus);
   follow->Axis = {1.0f, 1.0f, 0.0f};
-  // A little ahead of the knife, so the player sees where it will land.
-  follow->offset = {1.0f, 0.0f, 0.0f};
-  follow->SmoothTime = 0.35f;
+  follow->SmoothTime = 0.25f;
 
   engine::GameObject* eye = engine::GameObject::Create("Main Camera", rig);
   eye->SetTag("MainCamera");
-  eye->transform().SetLocalPosition({0.0f, 1.8f, -10.0f});
-  eye->transform().SetEulerAngles({10.0f, 0.0f, 0.0f});
+  // A little from above, so the blocks show their tops; the framing sets the distance.
+  eye->transform().SetEulerAngles({8.0f, 0.0f, 0.0f});
+  eye->transform().SetLocalPosition(eye->transform().localRotation() * glm::vec3(0, 0, -9.0f));
   auto* camera = eye->AddComponent<engine::Camera>();
-  camera->SetFieldOfView(50.0f);
+  camera->SetFieldOfView(40.0f);
   camera->SetBackgroundColor(kit::Rgb(0x7fc8f8));
+  framing->Eye = engine::Ref<engine::Camera>(camera);
 
   auto* controller = rig->AddComponent<CameraController>();
   controller->myCamera = engine::Ref<engine::Camera>(camera);
@@ -79,7 +87,7 @@ void BuildGameScene(engine::Scene&) {
   engine::GameObject::Create("SoundController")->AddComponent<SoundController>();
 
   PlayerController& knife = BuildKnife(kKnifeStartX, kKnifeStartY);
-  engine::Camera& camera = BuildCameraRig(knife.transform());
+  engine::Camera& camera = BuildCameraRig(knife);
 
   engine::GameObject* levels = engine::GameObject::Create("LevelController");
   auto* levelController = levels->AddComponent<LevelController>();

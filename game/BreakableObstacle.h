@@ -2,8 +2,9 @@
 // BreakableObstacle: a piece the knife's blade cuts through instead of sticking into. It is two
 // kinematic halves (each with an outer renderer of its own and the cut face as its first child)
 // under an object on layer "ObstacleTrigger" with a collider. When the blade passes, Explosion
-// turns the collider off, lets both halves fly up and apart, plays the obstacle's burst effect
-// and raises OnBreak once.
+// turns the collider off, lets both halves fly up and apart sideways (the first half to the
+// right, the second to the left, each tumbling so its cut face turns to the camera), plays the
+// obstacle's burst effect in the colour of its outside and raises OnBreak once.
 //
 // OnBreak is shared by two owners with different habits: a BreakableGroup takes it over whole
 // (Set), while an AddForce on the same object only adds its own handler (Add).
@@ -62,8 +63,11 @@ class BreakableObstacle : public engine::Component {
   engine::Ref<engine::Rigidbody> part2;
   // The obstacle's own collider, taken from its object at creation.
   engine::Ref<engine::Collider> collider;
-  // The push each half gets at the burst (the second half's depth is mirrored).
-  glm::vec3 breakForce{0.0f, 300.0f, 200.0f};
+  // The push each half gets at the burst (the second half's is mirrored left to right): up and
+  // apart across the screen, never towards the camera.
+  glm::vec3 breakForce{150.0f, 250.0f, 0.0f};
+  // The spin each half gets at the burst, radians a second (mirrored for the second half).
+  glm::vec3 breakSpin{0.0f, -7.0f, -5.0f};
 
   // Bursts the obstacle; a broken obstacle stays broken and a second call does nothing.
   void Explosion();

@@ -88,9 +88,13 @@ void PlayerController::Init(float posY) {
 }
 
 void PlayerController::Reset() {
+  // A launch still waiting for its spin impulse would spin the knife after it was put back.
+  StopAllRoutines();
   if (rbBody) {
     rbBody->SetVelocity(glm::vec3(0.0f));
     rbBody->SetIsKinematic(false);
+    // It stands again as at the level's start: no spin carried over from the flight.
+    rbBody->SetAngularVelocity(glm::vec3(0.0f));
     rbBody->transform().SetPosition(playerOriginPos);
     rbBody->transform().SetEulerAngles(playerOriginEulerAngel);
   }

@@ -38,7 +38,7 @@ class PlayerController : public engine::Component {
 
   // Moves the knife to the level's start height (at the next tween update) and makes it ready.
   void Init(float posY);
-  // Back to the recorded start pose, dynamic, not ready.
+  // Back to the recorded start pose, dynamic, not spinning, not ready.
   void Reset();
   // Wins the level at once (for a control or an animation event).
   void Win();

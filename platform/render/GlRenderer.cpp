@@ -2,6 +2,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/GlMultisampleTarget.h"
 #include "platform/render/GlResourceCache.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/NullRenderer.h"
@@ -58,13 +59,15 @@ struct GlRenderer::State {
   size_t screenVboCapacity = 0, screenIboCapacity = 0;
   int width = 0, height = 0;
   GLenum lastError = GL_NO_ERROR;
+  std::unique_ptr<GlMultisampleTarget> multisample;
+  bool viewDrawn = false;  // this frame: the UI that follows goes to the window itself
 
   void EnsureQuadIndices(uint32_t quads);
 };
 
 // ---- Start-up ------------------------------------------------------------------------------
 
-std::unique_ptr<GlRenderer> GlRenderer::Create() {
+std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererConfig& config) {
   if (!SDL_GL_GetCurrentContext()) {
     LogError("Render", "no OpenGL context is current; drawing nothing (null renderer)");
     return nullptr;
@@ -113,6 +116,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
                         Offset(offsetof(ScreenVertex, color)));
   glBindVertexArray(0);
 
+  s->multisample = std::make_unique<GlMultisampleTarget>(config.multisamples);
+
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR) {
     LogError("Render", "OpenGL failed while starting (error " + std::to_string(error) +
@@ -121,7 +126,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     return nullptr;
   }
   LogInfo("Render", std::string("OpenGL renderer: ") +
-                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+                        std::to_string(s->multisample->samples()) + "x multisampling");
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(s)));
 }
 
@@ -130,6 +136,7 @@ GlRenderer::GlRenderer(std::unique_ptr<State> state) : s_(std::move(state)) {}
 GlRenderer::~GlRenderer() {
   // The context may already be gone at exit; GL calls without one would crash.
   if (!SDL_GL_GetCurrentContext()) return;
+  s_->multisample.reset();
   s_->resources.Clear();
   const GLuint buffers[] = {s_->instanceVbo, s_->billboardVbo, s_->quadIbo, s_->screenVbo,
                             s_->screenIbo};
@@ -162,9 +169,11 @@ void GlRenderer::BeginFrame(int width, int height) {
   s_->width = width;
   s_->height = height;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  s_->viewDrawn = false;
+  s_->multisample->Begin(width, height);
+  glViewport(0, 0, width, height);
   // No clear here: the window cleared the back buffer, and each camera clears its own view.
   glActiveTexture(GL_TEXTURE0);
   // Views look along +Z with +X on the right: the world-to-view step mirrors, so faces that
@@ -178,6 +187,7 @@ void GlRenderer::DrawView(const RenderView& view) {
   const glm::ivec4 vp = view.viewport;
   if (vp.z <= 0 || vp.w <= 0) return;
   ++frame_.views;
+  s.viewDrawn = true;
   glViewport(vp.x, vp.y, vp.z, vp.w);
   if (view.clear != CameraClearFlags::Nothing) {
     glEnable(GL_SCISSOR_TEST);
@@ -289,6 +299,8 @@ void GlRenderer::DrawView(const RenderView& view) {
 void GlRenderer::DrawScreen(const ScreenBatch& batch) {
   State& s = *s_;
   if (batch.commands().empty()) return;
+  // The backdrop before the views is part of the smoothed picture; the UI after them is not.
+  if (s.viewDrawn) s.multisample->Resolve();
   glViewport(0, 0, s.width, s.height);
   glBindVertexArray(s.screenVao);
   Stream(GL_ARRAY_BUFFER, s.screenVbo, s.screenVboCapacity, batch.vertices().data(),
@@ -327,6 +339,7 @@ void GlRenderer::DrawScreen(const ScreenBatch& batch) {
 // ---- End of frame and read-back --------------------------------------------------------------
 
 void GlRenderer::EndFrame() {
+  s_->multisample->Resolve();
   ReleaseUnused();
   frame_.residentMeshes = s_->resources.meshCount();
   frame_.residentTextures = s_->resources.textureCount();
@@ -345,6 +358,7 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
   width = s_->width;
   height = s_->height;
   if (width <= 0 || height <= 0) return false;
+  s_->multisample->Resolve();
   std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);
@@ -359,6 +373,10 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
 
 void GlRenderer::Finish() {
   glFinish();
+}
+
+int GlRenderer::multisamples() const {
+  return s_->multisample->samples();
 }
 
 // ---- Choosing a backend -----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "ui/GameScene.h"
@@ -46,6 +47,17 @@ class BreakableTest : public test::LevelPieceTest {
     return copy.Range(0, static_cast<int>(BreakableGroup::cheering.size()));
   }
 
+  // One step after the burst: each half going up at 5 m/s less a step of gravity, the first to
+  // the right and the second to the left at 3 m/s, and neither towards nor away from the camera.
+  static void ExpectFlyingApartSideways(const BreakableObstacle& obstacle) {
+    EXPECT_NEAR(obstacle.part1->velocity().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(obstacle.part2->velocity().x, -3.0f, 1e-3f);
+    for (const auto& half : {obstacle.part1, obstacle.part2}) {
+      EXPECT_NEAR(half->velocity().y, 5.0f - 9.81f * 0.02f, 1e-3f);
+      EXPECT_NEAR(half->velocity().z, 0.0f, 1e-4f);
+    }
+  }
+
   // The palette index of a material made by Palette(), or -1 for any other.
   static int PaletteIndex(const std::shared_ptr<engine::Material>& material) {
     if (!material || material->name().empty()) return -1;
@@ -60,7 +72,7 @@ TEST_F(BreakableTest, ExplosionFreesTheHalvesWithOneStepOfForceAndRaisesOnce) {
   obstacle.OnBreak.Add([&] { ++breaks; });
   StepFrames(3);
   ASSERT_TRUE(obstacle.collider);
-  EXPECT_EQ(obstacle.breakForce, glm::vec3(0.0f, 300.0f, 200.0f));
+  EXPECT_EQ(obstacle.breakForce, glm::vec3(150.0f, 250.0f, 0.0f));
   EXPECT_FALSE(burst->isPlaying());
 
   obstacle.Explosion();
@@ -71,20 +83,48 @@ TEST_F(BreakableTest, ExplosionFreesTheHalvesWithOneStepOfForceAndRaisesOnce) {
   EXPECT_EQ(breaks, 1);
   EXPECT_FALSE(obstacle.OnBreak.HasSubscribers());
 
-  // A force, not an impulse: one 0.02 s step of 200 N on 1 kg is 4 m/s in depth, up and apart.
+  // A force, not an impulse: one 0.02 s step of 150 N on 1 kg is 3 m/s across the screen.
   physics().FixedStep(0.02f);
-  EXPECT_NEAR(obstacle.part1->velocity().z, 4.0f, 1e-3f);
-  EXPECT_NEAR(obstacle.part2->velocity().z, -4.0f, 1e-3f);
-  EXPECT_NEAR(obstacle.part1->velocity().y, 6.0f - 9.81f * 0.02f, 1e-3f);
-  EXPECT_NEAR(obstacle.part2->velocity().y, 6.0f - 9.81f * 0.02f, 1e-3f);
+  ExpectFlyingApartSideways(obstacle);
 
   // The blade touching it again in the same flight changes nothing.
   obstacle.OnBreak.Add([&] { ++breaks; });
   obstacle.Explosion();
   physics().FixedStep(0.02f);
   EXPECT_EQ(breaks, 1);
-  EXPECT_NEAR(obstacle.part1->velocity().z, 4.0f, 1e-3f);
-  EXPECT_NEAR(obstacle.part2->velocity().z, -4.0f, 1e-3f);
+  EXPECT_NEAR(obstacle.part1->velocity().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(obstacle.part2->velocity().x, -3.0f, 1e-3f);
+}
+
+TEST_F(BreakableTest, TheHalvesFlyApartSidewaysAndTumbleTheirCutFacesToTheCamera) {
+  BreakableObstacle& obstacle = MakeObstacle("Fruit");
+  StepFrames(1);
+  obstacle.Explosion();
+  physics().FixedStep(0.02f);
+  ExpectFlyingApartSideways(obstacle);
+  // The first half is the right one: its cut face looks left (-x) and turns towards the camera
+  // (-z) as it spins about y; the left half mirrors it.
+  EXPECT_LT(obstacle.part1->angularVelocity().y, -1.0f);
+  EXPECT_GT(obstacle.part2->angularVelocity().y, 1.0f);
+  for (int step = 0; step < 12; ++step) physics().FixedStep(0.02f);
+  const glm::vec3 face1 = obstacle.part1->transform().rotation() * glm::vec3(-1.0f, 0.0f, 0.0f);
+  const glm::vec3 face2 = obstacle.part2->transform().rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  EXPECT_LT(face1.z, -0.5f) << "the right half's cut face turns to the camera";
+  EXPECT_LT(face2.z, -0.5f) << "so does the left half's";
+}
+
+TEST_F(BreakableTest, TheJuiceBurstsInTheColourOfTheFruitsOutside) {
+  BreakableObstacle& obstacle = MakeObstacle("Fruit");
+  engine::ParticleSystem& juice = MakeEffect("Juice", &obstacle.gameObject());
+  const glm::vec4 peel{0.2f, 0.7f, 0.3f, 1.0f};
+  obstacle.SetOutsideMaterial(engine::Material::Create(peel, "green"));
+  StepFrames(1);
+  obstacle.Explosion();
+  EXPECT_EQ(juice.settings.startColor, peel);
+  const glm::vec4 alt = juice.settings.startColorAlt;
+  EXPECT_GT(alt.y, peel.y) << "the second colour is a paler shade of the same";
+  EXPECT_GT(alt.x, peel.x);
+  EXPECT_LT(alt.x, alt.y) << "still green";
 }
 
 TEST_F(BreakableTest, MaterialsGoToTheCutFacesOrToTheHalvesThemselves) {

@@ -408,10 +408,9 @@ TEST_F(GameControllerTest, NextLevelPutsTheKnifeAtItsStartXAndTheNewStartHeight)
   EXPECT_EQ(knife->transform().position(), kKnifeOrigin) << "Reset runs after the load";
   StepFrames(1);  // the load's zero-length tweens complete
   EXPECT_TRUE(knife->isPlayerReady());
-  // Reset leaves the spin alone, so in the frame's physics step the blade's pivot swings a
-  // little about the centre of mass in the handle (at most 7 rad/s for 0.02 s, 0.4 m out).
+  // Reset clears the flight's spin, so the knife drops straight: nothing swings it aside.
   const glm::vec3 at = knife->transform().position();
-  EXPECT_NEAR(at.x, kKnifeOrigin.x, 0.06f);
+  EXPECT_FLOAT_EQ(at.x, kKnifeOrigin.x);
   EXPECT_FLOAT_EQ(at.y, 1.1f);
   EXPECT_FLOAT_EQ(at.z, kKnifeOrigin.z);
   EXPECT_FLOAT_EQ(cameraRig->transform().position().y, 1.1f);

@@ -328,7 +328,7 @@ TEST_F(PlayerControllerTest, ResetPutsTheKnifeBackUnreadyAndDynamicAndItIgnoresC
   EXPECT_EQ(body().velocity(), glm::vec3(0.0f));
   EXPECT_EQ(knife->transform().position(), kKnifeOrigin);
   EXPECT_NEAR(knife->transform().eulerAngles().z, 0.0f, 1e-3f);
-  EXPECT_EQ(body().angularVelocity().z, 3.0f) << "the spin is left alone";
+  EXPECT_EQ(body().angularVelocity(), glm::vec3(0.0f)) << "the spin is cleared";
 
   knife->HandleOn_CutTriggerEnter(Breakable("Melon", {0, 9, 0}));
   knife->HandleOn_CutTriggerEnter(Piece("Saw", "DieObstacle", {0, 9, 0}));
@@ -336,6 +336,21 @@ TEST_F(PlayerControllerTest, ResetPutsTheKnifeBackUnreadyAndDynamicAndItIgnoresC
   EXPECT_EQ(state(), GameState::PLAY);
   Tap();
   EXPECT_EQ(knife->jumpCount(), 1) << "an unready knife takes no taps";
+}
+
+TEST_F(PlayerControllerTest, AResetRightAfterATapStandsTheKnifeUprightWithoutTheLateSpin) {
+  StartReady();
+  // The tap's spin impulse is due 0.02 s after the launch; the reset comes before it.
+  pointer.QueuePress(pointer.screenCentre(), engine::PointerSource::Touch);
+  StepFrames(1);
+  pointer.QueueRelease(pointer.screenCentre(), engine::PointerSource::Touch);
+  StepFrames(1);
+  ASSERT_EQ(knife->jumpCount(), 1) << "the tap launched the knife";
+  knife->Reset();
+  StepFrames(4);
+  EXPECT_EQ(body().angularVelocity(), glm::vec3(0.0f));
+  const float z = knife->transform().eulerAngles().z;
+  EXPECT_LT(std::min(z, 360.0f - z), 1e-3f) << "it stands as at the level's start, at " << z;
 }
 
 struct SpinStep {

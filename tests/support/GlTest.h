@@ -55,6 +55,8 @@ struct GlTestConfig {
   // The camera's background; the camera's own default when not given.
   std::optional<glm::vec4> cameraBackground = std::nullopt;
   uint32_t seed = 7;
+  // Samples a pixel for the 3D views (the game's default unless told).
+  int multisamples = engine::GlRendererConfig{}.multisamples;
   // Skip while the leak checker watches, instead of hiding this thread's allocations from it.
   bool skipUnderLeakChecker = false;
 };
@@ -82,9 +84,10 @@ class GlTest : public ::testing::Test {
     std::unique_ptr<engine::GlRenderer> gl;
     {
       LogCapture quiet;
-      gl = engine::GlRenderer::Create();
+      gl = engine::GlRenderer::Create({.multisamples = config_.multisamples});
     }
     ASSERT_NE(gl, nullptr) << "a GL 3.3 window exists, so the GL renderer must start";
+    gl_ = gl.get();
     render_ = &world_->AddSystem<engine::RenderSystem>(std::move(gl), window_.get());
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -155,6 +158,7 @@ class GlTest : public ::testing::Test {
   std::unique_ptr<engine::SdlWindow> window_;
   std::unique_ptr<engine::World> world_;
   engine::RenderSystem* render_ = nullptr;
+  engine::GlRenderer* gl_ = nullptr;
   engine::Camera* camera_ = nullptr;
   std::vector<uint8_t> pixels_;
 

@@ -71,9 +71,15 @@ TEST_F(TemplateShippedPiecesTest, TheFruitBurstsIntoTwoKinematicHalvesWithCutFac
     EXPECT_NE(outer->sharedMaterial()->color(), inner->sharedMaterial()->color());
   }
   EXPECT_NE(breakable->part1.get(), breakable->part2.get());
-  // The halves fly apart in depth, so they meet at the x-y plane back to back.
-  EXPECT_GT(breakable->part1->transform().forward().z, 0.99f);
-  EXPECT_LT(breakable->part2->transform().forward().z, -0.99f);
+  // The first half is the right one and the second the left (they fly apart that way), meeting
+  // back to back at the y-z plane, each cut face looking at the other half.
+  EXPECT_GT(breakable->part1->transform().forward().x, 0.99f);
+  EXPECT_LT(breakable->part2->transform().forward().x, -0.99f);
+  for (auto* half : {breakable->part1.get(), breakable->part2.get()}) {
+    const glm::vec3 cutFace = half->transform().rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    EXPECT_LT(glm::dot(cutFace, half->transform().forward()), -0.99f);
+    EXPECT_NEAR(cutFace.z, 0.0f, 1e-4f) << "edge-on to the camera until it is cut";
+  }
   auto* juice = fruit->GetComponentInChildren<engine::ParticleSystem>();
   ASSERT_NE(juice, nullptr);
   EXPECT_FALSE(juice->settings.playOnAwake);
