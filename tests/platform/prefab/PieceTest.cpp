@@ -1,7 +1,7 @@
 // Pieces: reusable templates with overrides, pieces inside pieces, cycles, and loading templates
 // by resource name (missing against broken).
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 
 #include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
@@ -11,7 +11,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 using engine::GameObject;
@@ -34,7 +34,7 @@ constexpr const char* kCrate = R"({
 })";
 
 // An assets folder of its own with a few pieces; levels are parsed from text or loaded from it.
-class TemplatePieceTest : public LevelTest {
+class TemplatePieceTest : public PrefabTest {
  protected:
   void SetUp() override {
     previousRoot_ = engine::Resources::Root();
@@ -196,23 +196,23 @@ TEST_F(TemplatePieceTest, MissingTemplatesAreQuietAndBrokenOnesAreLoggedOnce) {
   LogCapture log;
 
   const auto loaded = loader.LoadTemplate("Levels/0");
-  EXPECT_EQ(loaded.status, Qivo::levels::LoadStatus::Loaded);
+  EXPECT_EQ(loaded.status, engine::LoadStatus::Loaded);
   ASSERT_TRUE(loaded.value);
   EXPECT_EQ(loaded.value->name, "Level0");
 
   const auto missing = loader.LoadTemplate("Levels/3");
-  EXPECT_EQ(missing.status, Qivo::levels::LoadStatus::Missing);
+  EXPECT_EQ(missing.status, engine::LoadStatus::Missing);
   EXPECT_FALSE(missing.value);
   EXPECT_TRUE(log.lines.empty());
 
   const auto unparsable = loader.LoadTemplate("Levels/1");
-  EXPECT_EQ(unparsable.status, Qivo::levels::LoadStatus::Broken);
+  EXPECT_EQ(unparsable.status, engine::LoadStatus::Broken);
   EXPECT_FALSE(unparsable.value);
   ASSERT_EQ(unparsable.errors.size(), 1u);
   EXPECT_EQ(unparsable.errors[0].file, "Levels/1.json");
 
   const auto broken = loader.LoadTemplate("Levels/2");
-  EXPECT_EQ(broken.status, Qivo::levels::LoadStatus::Broken);
+  EXPECT_EQ(broken.status, engine::LoadStatus::Broken);
   ASSERT_EQ(broken.errors.size(), 2u);
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[1].severity, engine::LogSeverity::Error);
@@ -221,13 +221,11 @@ TEST_F(TemplatePieceTest, MissingTemplatesAreQuietAndBrokenOnesAreLoggedOnce) {
             "Levels/2.json: Level2: unknown layer \"Lava\"\n"
             "Levels/2.json: Level2: unknown component \"Nope\"");
 
-  // The level lookup treats both alike, and a second try logs nothing more.
-  EXPECT_TRUE(loader.LoadLevel(0));
-  EXPECT_FALSE(loader.LoadLevel(1));
-  EXPECT_FALSE(loader.LoadLevel(2));
-  EXPECT_FALSE(loader.LoadLevel(3));
+  // A second try of a broken one logs nothing more.
+  EXPECT_FALSE(loader.LoadTemplate("Levels/1").value);
+  EXPECT_FALSE(loader.LoadTemplate("Levels/2").value);
   EXPECT_EQ(log.lines.size(), 2u);
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

@@ -1,7 +1,7 @@
 // Parsing and building level templates: the object tree, component fields, references, and what
 // instances share.
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,12 +13,12 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 using engine::GameObject;
 
-class TemplateBuildTest : public LevelTest {};
+class TemplateBuildTest : public PrefabTest {};
 
 constexpr std::string_view kSmall = R"({
   "name": "Level",
@@ -186,4 +186,4 @@ TEST_F(TemplateBuildTest, ObjectsOfAnInactiveBranchDoNotWakeUntilActivated) {
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

@@ -12,9 +12,9 @@
 // default-constructed once, unattached, as a stand-in for its field function and for checking the
 // type of references; constructors must therefore not reach for their object.
 
-#include "content/levels/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefab/FieldReader.h"
 
 #include <cassert>
 #include <functional>
@@ -26,7 +26,7 @@
 #include <typeinfo>
 #include <vector>
 
-namespace Qivo::levels {
+namespace engine {
 
 class ComponentRegistry {
  public:
@@ -80,4 +80,4 @@ class ComponentRegistry {
   std::map<std::string, std::shared_ptr<const Entry>, std::less<>> entries_;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,11 +1,11 @@
 // Every kind of template error, each reported with its file and object path, and the whole
 // template refused.
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 
 #include "platform/io/Resources.h"
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 // Wraps `object` as the only child of a root named "Root".
@@ -13,7 +13,7 @@ std::string UnderRoot(const std::string& object) {
   return R"({"name": "Root", "children": [)" + object + "]}";
 }
 
-class TemplateErrorTest : public LevelTest {
+class TemplateErrorTest : public PrefabTest {
  protected:
   void SetUp() override {
     previousRoot_ = engine::Resources::Root();
@@ -125,4 +125,4 @@ TEST_F(TemplateErrorTest, ANullReferenceIsLeftUnset) {
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab
