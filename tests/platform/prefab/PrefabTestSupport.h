@@ -22,55 +22,53 @@
 namespace test::prefab {
 
 // Records whether its references were already set when it woke.
-struct FakeBreakable : engine::Component {
+struct TestSplitter : engine::Component {
   std::string HitSound;
   engine::Ref<engine::Rigidbody> part1;
   engine::Ref<engine::Rigidbody> part2;
   bool refsSetAtAwake = false;
   void Awake() override { refsSetAtAwake = part1 && part2; }
 };
-struct FakeMission : engine::Component {
+struct TestMarker : engine::Component {
   float PlayerStartY = 0.0f;
 };
-struct FakeGem : engine::Component {
+struct TestPickup : engine::Component {
   bool shouldRotate = false;
   engine::Ref<engine::ParticleSystem> collectParticle;
 };
-struct FakeAddForce : engine::Component {
+struct TestMover : engine::Component {
   glm::vec3 Force{0.0f};
   int Loop = 0;
   float Delay = 0.0f;
   float DelayBetweenLoop = 0.0f;
 };
-struct FakeRandomColor : engine::Component {
+struct TestTint : engine::Component {
   int matStartIndex = 0;
 };
-struct FakeEmpty : engine::Component {};
+struct TestBundle : engine::Component {};
 
 inline void RegisterTestComponents(engine::ComponentRegistry& r) {
   using engine::FieldReader;
-  r.Add<FakeBreakable>("BreakableObstacle", [](FakeBreakable& c, FieldReader& f) {
+  r.Add<TestSplitter>("Splitter", [](TestSplitter& c, FieldReader& f) {
     f.Read("HitSound", c.HitSound);
     f.ReadRef("part1", c.part1);
     f.ReadRef("part2", c.part2);
   });
-  r.Add<FakeMission>("LevelMission", [](FakeMission& c, FieldReader& f) {
-    f.Read("PlayerStartY", c.PlayerStartY);
-  });
-  r.Add<FakeGem>("GemController", [](FakeGem& c, FieldReader& f) {
+  r.Add<TestMarker>("Marker",
+                    [](TestMarker& c, FieldReader& f) { f.Read("PlayerStartY", c.PlayerStartY); });
+  r.Add<TestPickup>("Pickup", [](TestPickup& c, FieldReader& f) {
     f.Read("shouldRotate", c.shouldRotate);
     f.ReadRef("collectParticle", c.collectParticle);
   });
-  r.Add<FakeAddForce>("AddForce", [](FakeAddForce& c, FieldReader& f) {
+  r.Add<TestMover>("Mover", [](TestMover& c, FieldReader& f) {
     f.Read("Force", c.Force);
     f.Read("Loop", c.Loop);
     f.Read("Delay", c.Delay);
     f.Read("DelayBetweenLoop", c.DelayBetweenLoop);
   });
-  r.Add<FakeRandomColor>("RandomColor", [](FakeRandomColor& c, FieldReader& f) {
-    f.Read("matStartIndex", c.matStartIndex);
-  });
-  r.Add<FakeEmpty>("BreakableGroup");
+  r.Add<TestTint>("Tint",
+                  [](TestTint& c, FieldReader& f) { f.Read("matStartIndex", c.matStartIndex); });
+  r.Add<TestBundle>("Bundle");
 }
 
 // Layer names in free slots, and the tags the test loader accepts.
