@@ -54,7 +54,7 @@ std::string KeyRow(const std::vector<std::string>& lines, const std::string& key
 // The types of the component tables under the headings "## Engine components" and
 // "## Game components": each row's first cell.
 Names DocumentedComponents(const std::vector<std::string>& lines) {
-  static const std::regex kRow(R"(^\| `([A-Za-z]+)` \|)");
+  static const std::regex kRow(R"(^\| `([A-Z][A-Za-z]*)` \|)");
   Names names;
   bool inTable = false;
   for (const std::string& line : lines) {
