@@ -5,13 +5,13 @@
 #include "content/LevelSolution.h"
 #include "content/LevelTemplates.h"
 #include "content/RegisterContent.h"
-#include "content/levels/TemplateLoader.h"
 #include "game/GameController.h"
 #include "game/Layers.h"
 #include "platform/app/GameRun.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Resources.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefab/TemplateLoader.h"
 #include "platform/render/NullWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -150,7 +150,7 @@ void BM_TemplateLoadAndInstantiate(benchmark::State& state) {
   engine::World world;
   Qivo::RegisterGameLayers(world.layers());
   Qivo::LevelTemplates::Install();
-  Qivo::levels::TemplateLoader loader;
+  engine::TemplateLoader loader{Qivo::LevelTemplates::LoaderConfig()};
   for (auto _ : state) {
     auto result = loader.Parse(text, "Levels/20.json");
     engine::GameObject* level = engine::Instantiate(*result.value);

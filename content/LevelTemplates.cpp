@@ -1,16 +1,17 @@
 #include "content/LevelTemplates.h"
 
-#include "content/levels/ComponentRegistry.h"
-#include "content/levels/TemplateLoader.h"
 #include "game/AddForce.h"
 #include "game/BreakableGroup.h"
 #include "game/BreakableObstacle.h"
 #include "game/GemController.h"
+#include "game/Layers.h"
 #include "game/LevelController.h"
 #include "game/LevelMission.h"
 #include "game/RandomColor.h"
 #include "platform/io/Resources.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefab/ComponentRegistry.h"
+#include "platform/prefab/TemplateLoader.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <charconv>
@@ -24,11 +25,11 @@ namespace {
 
 // One loader per assets folder: its caches (pieces, meshes, materials, the broken templates
 // already reported) belong to the files it read, so a different folder starts a fresh one.
-levels::TemplateLoader& Loader() {
-  static std::unique_ptr<levels::TemplateLoader> loader;
+engine::TemplateLoader& Loader() {
+  static std::unique_ptr<engine::TemplateLoader> loader;
   static std::filesystem::path root;
   if (!loader || root != engine::Resources::Root()) {
-    loader = std::make_unique<levels::TemplateLoader>();
+    loader = std::make_unique<engine::TemplateLoader>(LevelTemplates::LoaderConfig());
     root = engine::Resources::Root();
   }
   return *loader;
@@ -36,38 +37,47 @@ levels::TemplateLoader& Loader() {
 
 }  // namespace
 
-void LevelTemplates::RegisterGameComponents(levels::ComponentRegistry& registry) {
-  registry.Add<LevelMission>("LevelMission", [](LevelMission& c, levels::FieldReader& f) {
+void LevelTemplates::RegisterGameComponents(engine::ComponentRegistry& registry) {
+  registry.Add<LevelMission>("LevelMission", [](LevelMission& c, engine::FieldReader& f) {
     f.Read("PlayerStartY", c.PlayerStartY);
   });
   registry.Add<BreakableObstacle>("BreakableObstacle",
-                                  [](BreakableObstacle& c, levels::FieldReader& f) {
+                                  [](BreakableObstacle& c, engine::FieldReader& f) {
                                     f.Read("HitSound", c.HitSound);
                                     f.ReadRef("part1", c.part1);
                                     f.ReadRef("part2", c.part2);
                                   });
   registry.Add<BreakableGroup>("BreakableGroup");
-  registry.Add<RandomColor>("RandomColor", [](RandomColor& c, levels::FieldReader& f) {
+  registry.Add<RandomColor>("RandomColor", [](RandomColor& c, engine::FieldReader& f) {
     f.Read("matStartIndex", c.matStartIndex);
   });
-  registry.Add<AddForce>("AddForce", [](AddForce& c, levels::FieldReader& f) {
+  registry.Add<AddForce>("AddForce", [](AddForce& c, engine::FieldReader& f) {
     f.Read("Force", c.Force);
     f.Read("Loop", c.Loop);
     f.Read("Delay", c.Delay);
     f.Read("DelayBetweenLoop", c.DelayBetweenLoop);
   });
-  registry.Add<GemController>("GemController", [](GemController& c, levels::FieldReader& f) {
+  registry.Add<GemController>("GemController", [](GemController& c, engine::FieldReader& f) {
     f.Read("shouldRotate", c.shouldRotate);
     f.ReadRef("collectParticle", c.collectParticle);
   });
 }
 
+engine::TemplateLoaderConfig LevelTemplates::LoaderConfig() {
+  engine::TemplateLoaderConfig config;
+  config.tags.assign(Tags::All.begin(), Tags::All.end());
+  return config;
+}
+
 void LevelTemplates::Install() {
   static const bool installed = [] {
-    levels::ComponentRegistry& registry = levels::ComponentRegistry::Default();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Default();
     if (!registry.Contains("LevelMission")) RegisterGameComponents(registry);
     LevelController::SetDefaultTemplateSource(
-        [](int levelId) { return Loader().LoadLevel(levelId); }, &LevelTemplates::Numbers);
+        [](int levelId) {
+          return Loader().LoadTemplate("Levels/" + std::to_string(levelId)).value;
+        },
+        &LevelTemplates::Numbers);
     return true;
   }();
   (void)installed;
@@ -94,9 +104,9 @@ std::vector<int> LevelTemplates::Numbers() {
 
 std::string LevelTemplates::Problems(int level) {
   Install();
-  const levels::LoadResult result = Loader().LoadTemplate("Levels/" + std::to_string(level));
+  const engine::LoadResult result = Loader().LoadTemplate("Levels/" + std::to_string(level));
   std::string out;
-  for (const levels::TemplateError& error : result.errors) {
+  for (const engine::TemplateError& error : result.errors) {
     if (!out.empty()) out += "\n";
     out += "  " + error.ToString();
   }

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace Qivo::levels {
+namespace engine {
 class ComponentRegistry;
-}
+struct TemplateLoaderConfig;
+}  // namespace engine
 
 namespace Qivo {
 
@@ -16,7 +17,10 @@ struct LevelTemplates {
   // Once per process; safe to call again.
   static void Install();
   // The game's own component types: LevelMission and the level pieces.
-  static void RegisterGameComponents(levels::ComponentRegistry& registry);
+  static void RegisterGameComponents(engine::ComponentRegistry& registry);
+  // How the game's loaders read templates: the default registry (after Install) and the game's
+  // tags (game/Layers).
+  static engine::TemplateLoaderConfig LoaderConfig();
   // The level numbers that have a file under the assets folder's "Levels/", in no order.
   static std::vector<int> Numbers();
   // Every error of template `level`, one per line; empty when it loads (or does not exist).

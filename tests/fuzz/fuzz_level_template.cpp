@@ -3,12 +3,12 @@
 // through (counts, sizes, references) are exercised by the components that use them.
 
 #include "content/LevelTemplates.h"
-#include "content/levels/ComponentRegistry.h"
-#include "content/levels/TemplateLoader.h"
 #include "game/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/io/Resources.h"
+#include "platform/prefab/ComponentRegistry.h"
+#include "platform/prefab/TemplateLoader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +18,12 @@ namespace {
 
 struct Harness {
   engine::World world{engine::WorldConfig{.seed = 1}};
-  Qivo::levels::TemplateLoader loader;
+  engine::TemplateLoader loader{Qivo::LevelTemplates::LoaderConfig()};
 
   Harness() {
     engine::SetLogSink([](const engine::LogRecord&) {});
     engine::Resources::SetRoot(KNIFE_SOURCE_ASSETS);
-    Qivo::LevelTemplates::RegisterGameComponents(Qivo::levels::ComponentRegistry::Default());
+    Qivo::LevelTemplates::RegisterGameComponents(engine::ComponentRegistry::Default());
     Qivo::RegisterGameLayers(world.layers());
   }
 };
@@ -33,7 +33,7 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Harness harness;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Qivo::levels::TemplateResult result = harness.loader.Parse(text, "Levels/fuzz.json");
+  engine::TemplateResult result = harness.loader.Parse(text, "Levels/fuzz.json");
   if (!result.ok()) return 0;
   engine::GameObject* root = engine::Instantiate(*result.value);
   for (int i = 0; i < 3; ++i) harness.world.Frame(1.0 / 60.0);

@@ -1,5 +1,5 @@
 #pragma once
-// FieldContext: the loader's side of a FieldReader, private to content/levels. The template
+// FieldContext: the loader's side of a FieldReader, private to platform/prefab. The template
 // compiler implements it for the parse-time run of a field function (look values up, keep
 // conversions, report errors, resolve paths) and the builder for the run on a new component
 // (hand the kept values back, queue references until the tree is complete).
@@ -18,9 +18,6 @@ namespace engine {
 class Component;
 class GameObject;
 class Material;
-}  // namespace engine
-
-namespace Qivo::levels {
 
 // How a JSON value reads in an error message: "the string \"wood\"", "a list of 2", "null".
 std::string JsonKind(const nlohmann::json& value);
@@ -67,4 +64,4 @@ class FieldContext {
   virtual void Defer(int node, std::function<void(engine::GameObject&)> resolve) = 0;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -19,9 +19,6 @@
 
 namespace engine {
 class Material;
-}
-
-namespace Qivo::levels {
 
 // The material `value` describes, named `name`; null with `error` set when it does not read.
 std::shared_ptr<engine::Material> ParseMaterial(const nlohmann::json& value, std::string name,
@@ -40,4 +37,4 @@ class MaterialTable {
   std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> materials_;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

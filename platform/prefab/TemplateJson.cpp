@@ -1,11 +1,11 @@
-#include "content/levels/TemplateJson.h"
+#include "platform/prefab/TemplateJson.h"
 
 #include "platform/io/JsonNesting.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -139,4 +139,4 @@ std::optional<Json> ParseTemplateJson(std::string_view text, JsonFailure& failur
   }
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -3,11 +3,11 @@
 // the object keys, resolving layers and checking tags, and expanding piece uses: the piece's own
 // tree, then the using node's name, active, layer, tag and transform, its "overrides" of the
 // piece's components and children, and its extra components and children. Pieces may use pieces;
-// a piece that (through others) uses itself is reported as a cycle. Private to content/levels.
+// a piece that (through others) uses itself is reported as a cycle. Private to platform/prefab.
 
-#include "content/levels/MaterialTable.h"
-#include "content/levels/TemplateError.h"
-#include "content/levels/TemplateSpec.h"
+#include "platform/prefab/MaterialTable.h"
+#include "platform/prefab/TemplateError.h"
+#include "platform/prefab/TemplateSpec.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,9 +21,6 @@
 
 namespace engine {
 class LayerTable;
-}
-
-namespace Qivo::levels {
 
 // A piece file as the loader caches it.
 struct PieceSource {
@@ -90,4 +87,4 @@ class TemplateExpander {
   int depth_ = 0;  // objects above the ones being read, the root's being 0
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

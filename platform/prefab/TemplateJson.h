@@ -3,7 +3,7 @@
 // safely. Text nested deeper than engine::kTemplateJsonDepth is refused before it is parsed;
 // every error the JSON library raises (bad syntax, a number beyond double range such as 1e309,
 // anything else) comes back as a message with its line and column, and with the path of the
-// object it is in as far as the text named it. Private to content/levels.
+// object it is in as far as the text named it. Private to platform/prefab.
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Qivo::levels {
+namespace engine {
 
 struct JsonFailure {
   std::string message;
@@ -27,4 +27,4 @@ std::optional<nlohmann::json> ParseTemplateJson(std::string_view text, JsonFailu
 // A JSON library error's message without its "[json.exception.type_error.316] " prefix.
 std::string JsonErrorText(const nlohmann::json::exception& error);
 
-}  // namespace Qivo::levels
+}  // namespace engine

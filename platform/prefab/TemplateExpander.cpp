@@ -1,10 +1,10 @@
-#include "content/levels/TemplateExpander.h"
+#include "platform/prefab/TemplateExpander.h"
 
-#include "content/levels/FieldContext.h"
-#include "content/levels/FieldReader.h"
-#include "content/levels/TemplateJson.h"
 #include "platform/core/LayerMask.h"
 #include "platform/io/JsonNesting.h"
+#include "platform/prefab/FieldContext.h"
+#include "platform/prefab/FieldReader.h"
+#include "platform/prefab/TemplateJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -416,4 +416,4 @@ void TemplateExpander::OverrideComponents(const Json& byType, const Scope& scope
   }
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,14 +1,14 @@
 // The value conversions templates are written with.
 
-#include "content/levels/FieldReader.h"
+#include "platform/prefab/FieldReader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
-using Qivo::levels::FieldReader;
+using engine::FieldReader;
 using Json = nlohmann::json;
 
 TEST(TemplateFieldTest, ColoursReadAsHexOrChannelLists) {
@@ -64,4 +64,4 @@ TEST(TemplateFieldTest, NumbersKeepTheirKinds) {
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

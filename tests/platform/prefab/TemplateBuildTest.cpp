@@ -1,7 +1,7 @@
 // Parsing and building level templates: the object tree, component fields, references, and what
 // instances share.
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,17 +13,17 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 using engine::GameObject;
 
-class TemplateBuildTest : public LevelTest {};
+class TemplateBuildTest : public PrefabTest {};
 
 constexpr std::string_view kSmall = R"({
   "name": "Level",
   "materials": {"Red": "#ff0000", "Blue": {"color": [0, 0, 1, 0.5], "specular": 0.7}},
-  "components": [{"type": "LevelMission", "PlayerStartY": 2.5}],
+  "components": [{"type": "Marker", "PlayerStartY": 2.5}],
   "children": [
     {"name": "Floor", "layer": "Floor", "tag": "Obstacle",
      "transform": {"position": [1, -2, 0.5], "rotation": [0, 0, 90], "scale": 2},
@@ -33,7 +33,7 @@ constexpr std::string_view kSmall = R"({
      ]},
     {"name": "Thing", "layer": "ObstacleTrigger", "active": false,
      "components": [
-       {"type": "BreakableObstacle", "HitSound": "hit_fruit", "part1": "Thing/Parts/A", "part2": "Thing/Parts/B"}
+       {"type": "Splitter", "HitSound": "hit_fruit", "part1": "Thing/Parts/A", "part2": "Thing/Parts/B"}
      ],
      "children": [
        {"name": "Parts", "children": [
@@ -45,7 +45,7 @@ constexpr std::string_view kSmall = R"({
          {"name": "B", "components": [{"type": "Rigidbody", "useGravity": false, "drag": 0.5}]}
        ]}
      ]},
-    {"name": "Gem", "components": [{"type": "GemController", "shouldRotate": true,
+    {"name": "Gem", "components": [{"type": "Pickup", "shouldRotate": true,
                                     "collectParticle": "Gem/Sparkle"}],
      "children": [{"name": "Sparkle", "components": [
        {"type": "ParticleSystem", "bursts": [12, {"time": 0.5, "count": 3, "cycles": 2}],
@@ -62,7 +62,7 @@ TEST_F(TemplateBuildTest, BuildsTheObjectTreeWithItsComponentsAndFields) {
   EXPECT_EQ(root->GetChild(0)->name(), "Floor");
   EXPECT_EQ(root->GetChild(1)->name(), "Thing");
   EXPECT_EQ(root->GetChild(2)->name(), "Gem");
-  EXPECT_FLOAT_EQ(root->GetComponent<FakeMission>()->PlayerStartY, 2.5f);
+  EXPECT_FLOAT_EQ(root->GetComponent<TestMarker>()->PlayerStartY, 2.5f);
 
   GameObject* floor = root->FindChild("Floor");
   EXPECT_EQ(floor->layer(), world.layers().NameToLayer("Floor"));
@@ -101,7 +101,7 @@ TEST_F(TemplateBuildTest, BuildsTheObjectTreeWithItsComponentsAndFields) {
   EXPECT_FLOAT_EQ(bodyB->drag(), 0.5f);
   EXPECT_FLOAT_EQ(bodyB->mass(), 1.0f);  // untouched fields keep the engine's defaults
 
-  auto* breakable = thing->GetComponent<FakeBreakable>();
+  auto* breakable = thing->GetComponent<TestSplitter>();
   EXPECT_EQ(breakable->HitSound, "hit_fruit");
   EXPECT_EQ(breakable->part1.get(), bodyA);
   EXPECT_EQ(breakable->part2.get(), bodyB);
@@ -117,7 +117,7 @@ TEST_F(TemplateBuildTest, BuildsTheObjectTreeWithItsComponentsAndFields) {
   EXPECT_EQ(particles->settings.startColorAlt, particles->settings.startColor);
   EXPECT_EQ(particles->settings.shape, engine::ParticleShape::Sphere);
   EXPECT_FALSE(particles->settings.loop);
-  auto* gem = root->FindChild("Gem")->GetComponent<FakeGem>();
+  auto* gem = root->FindChild("Gem")->GetComponent<TestPickup>();
   EXPECT_TRUE(gem->shouldRotate);
   EXPECT_EQ(gem->collectParticle.get(), particles);
 }
@@ -125,14 +125,14 @@ TEST_F(TemplateBuildTest, BuildsTheObjectTreeWithItsComponentsAndFields) {
 TEST_F(TemplateBuildTest, ReferencesAreSetBeforeAwakeAndPointIntoTheirOwnInstance) {
   const engine::Template tpl = MustParse(R"({
     "name": "Fruit",
-    "components": [{"type": "BreakableObstacle", "part1": "A", "part2": "B"}],
+    "components": [{"type": "Splitter", "part1": "A", "part2": "B"}],
     "children": [{"name": "A", "components": [{"type": "Rigidbody"}]},
                  {"name": "B", "components": [{"type": "Rigidbody"}]}]
   })");
   GameObject* first = engine::Instantiate(tpl);
   GameObject* second = engine::Instantiate(tpl, first);
-  auto* one = first->GetComponent<FakeBreakable>();
-  auto* two = second->GetComponent<FakeBreakable>();
+  auto* one = first->GetComponent<TestSplitter>();
+  auto* two = second->GetComponent<TestSplitter>();
   EXPECT_TRUE(one->refsSetAtAwake);
   EXPECT_TRUE(two->refsSetAtAwake);
   EXPECT_EQ(one->part1.get(), first->FindChild("A")->GetComponent<engine::Rigidbody>());
@@ -175,15 +175,15 @@ TEST_F(TemplateBuildTest, ObjectsOfAnInactiveBranchDoNotWakeUntilActivated) {
   const engine::Template tpl = MustParse(R"({
     "name": "Root",
     "children": [{"name": "Off", "active": false, "children": [
-      {"name": "Inner", "components": [{"type": "BreakableObstacle"}]}]}]
+      {"name": "Inner", "components": [{"type": "Splitter"}]}]}]
   })");
   GameObject* root = engine::Instantiate(tpl);
   GameObject* inner = root->FindChild("Off/Inner");
   EXPECT_FALSE(inner->activeInHierarchy());
-  EXPECT_FALSE(inner->GetComponent<FakeBreakable>()->isActiveAndEnabled());
+  EXPECT_FALSE(inner->GetComponent<TestSplitter>()->isActiveAndEnabled());
   root->FindChild("Off")->SetActive(true);
-  EXPECT_TRUE(inner->GetComponent<FakeBreakable>()->isActiveAndEnabled());
+  EXPECT_TRUE(inner->GetComponent<TestSplitter>()->isActiveAndEnabled());
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

@@ -1,9 +1,9 @@
 #pragma once
 // The object tree of a template after its pieces are expanded and their overrides applied, before
-// the component fields are compiled. Private to content/levels. JSON values point into documents
+// the component fields are compiled. Private to platform/prefab. JSON values point into documents
 // the loader keeps alive for the whole compile.
 
-#include "content/levels/MaterialTable.h"
+#include "platform/prefab/MaterialTable.h"
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace Qivo::levels {
+namespace engine {
 
 // A file taking part in a template: the level itself, or one use of a piece inside it. Material
 // names resolve in its table first, then in the tables of the files around it.
@@ -52,4 +52,4 @@ struct NodeSpec {
   std::vector<int> instances;  // template instances rooted here (the level, pieces)
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

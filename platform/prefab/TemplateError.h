@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace Qivo::levels {
+namespace engine {
 
 struct TemplateError {
   std::string file;  // as the resource is named, with its extension ("Pieces/Fruit.json")
@@ -18,4 +18,4 @@ struct TemplateError {
   bool operator==(const TemplateError&) const = default;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,7 +1,7 @@
-#include "content/levels/ProceduralMesh.h"
+#include "platform/prefab/ProceduralMesh.h"
 
-#include "content/levels/FieldContext.h"
-#include "content/levels/FieldReader.h"
+#include "platform/prefab/FieldContext.h"
+#include "platform/prefab/FieldReader.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshPrimitives.h"
 
@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -232,4 +232,4 @@ std::shared_ptr<engine::Mesh> BuildProceduralMesh(const Json& spec, std::string&
   return mesh;
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,13 +1,13 @@
-#include "content/levels/EngineComponents.h"
+#include "platform/prefab/EngineComponents.h"
 
-#include "content/levels/ComponentRegistry.h"
-#include "content/levels/FieldContext.h"
-#include "content/levels/ProceduralMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/prefab/ComponentRegistry.h"
+#include "platform/prefab/FieldContext.h"
+#include "platform/prefab/ProceduralMesh.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -304,4 +304,4 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   });
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -32,9 +32,6 @@
 
 namespace engine {
 class Material;
-}
-
-namespace Qivo::levels {
 
 class FieldContext;
 
@@ -228,4 +225,4 @@ class FieldReader {
   FieldContext* context_;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// TemplateLoader: reads level templates and pieces (the JSON format of docs/level-format.md) into
+// TemplateLoader: reads templates and pieces (the JSON format of docs/level-format.md) into
 // engine::Template values that engine::Instantiate builds. Everything is checked while parsing:
 // JSON syntax, object keys, layers, tags, pieces and their overrides, component types, fields and
 // references; a template with any error is refused whole, with every error naming its file and
@@ -9,9 +9,9 @@
 // meshes and materials templates describe are made once per loader and shared by every instance.
 // Parsing needs a current World (see ComponentRegistry) whose layer table names the layers.
 
-#include "content/levels/ComponentRegistry.h"
-#include "content/levels/TemplateError.h"
 #include "platform/core/World.h"
+#include "platform/prefab/ComponentRegistry.h"
+#include "platform/prefab/TemplateError.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,18 +23,14 @@
 
 namespace engine {
 class LayerTable;
-}
-
-namespace Qivo::levels {
 
 struct TemplateLoaderConfig {
   // Null: ComponentRegistry::Default(). Must outlive the loader.
   const ComponentRegistry* registry = nullptr;
   // Null: the current world's layer table at each parse.
   const engine::LayerTable* layers = nullptr;
-  // The tags templates may use; empty accepts any. The game's tags by default.
-  std::vector<std::string> tags = {"Untagged", "Player", "PlayerTrigger",
-                                   "Obstacle", "Goal",   "DieObstacle"};
+  // The tags templates may use; empty accepts any. The game passes its own tag table.
+  std::vector<std::string> tags;
   // Resource folder of the pieces: {"piece": "Fruit"} is "<piecesFolder>/Fruit".
   std::string piecesFolder = "Pieces";
 };
@@ -74,9 +70,6 @@ class TemplateLoader {
   // it cannot be read or has errors, logged once per name with engine::LogError, every error on
   // its own line. The game treats both as missing.
   LoadResult LoadTemplate(std::string_view resourceName);
-  // The game's level lookup: the template "Levels/<levelId>", or nothing when it is missing or
-  // broken.
-  std::optional<engine::Template> LoadLevel(int levelId);
 
   // Forgets the cached pieces, meshes and materials (after assets change on disk).
   void ClearCache();
@@ -88,4 +81,4 @@ class TemplateLoader {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

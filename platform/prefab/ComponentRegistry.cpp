@@ -1,8 +1,8 @@
-#include "content/levels/ComponentRegistry.h"
+#include "platform/prefab/ComponentRegistry.h"
 
-#include "content/levels/EngineComponents.h"
+#include "platform/prefab/EngineComponents.h"
 
-namespace Qivo::levels {
+namespace engine {
 
 void ComponentRegistry::AddEntry(Entry entry) {
   assert(!entry.name.empty() && "a component type needs a name");
@@ -33,4 +33,4 @@ ComponentRegistry& ComponentRegistry::Default() {
   return registry;
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -22,11 +22,8 @@
 
 namespace engine {
 class Mesh;
-}
-
-namespace Qivo::levels {
 
 // The mesh `spec` describes; null with `error` set when it does not read.
 std::shared_ptr<engine::Mesh> BuildProceduralMesh(const nlohmann::json& spec, std::string& error);
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,20 +1,21 @@
 #pragma once
-// ComponentRegistry: the component types level templates may name, each with a factory and the
-// function that reads its fields. One short call registers a type:
+// ComponentRegistry: the component types templates may name, each with a factory and the
+// function that reads its fields. One short call registers a type, the engine's own and the
+// game's alike (the game registers its types from content/):
 //   registry.Add<engine::Rigidbody>("Rigidbody", [](engine::Rigidbody& body, FieldReader& f) {
 //     f.Read("mass", [&](float v) { body.SetMass(v); }, AboveZero());
 //   });
-//   registry.Add<BreakableObstacle>("BreakableObstacle", [](BreakableObstacle& c, FieldReader& f) {
-//     f.Read("HitSound", c.HitSound);
-//     f.ReadRef("part1", c.part1);
+//   registry.Add<Door>("Door", [](Door& c, FieldReader& f) {
+//     f.Read("openSound", c.openSound);
+//     f.ReadRef("hinge", c.hinge);
 //   });
 // See FieldReader for how the field function runs. While a template is parsed, each type used is
 // default-constructed once, unattached, as a stand-in for its field function and for checking the
 // type of references; constructors must therefore not reach for their object.
 
-#include "content/levels/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefab/FieldReader.h"
 
 #include <cassert>
 #include <functional>
@@ -26,7 +27,7 @@
 #include <typeinfo>
 #include <vector>
 
-namespace Qivo::levels {
+namespace engine {
 
 class ComponentRegistry {
  public:
@@ -80,4 +81,4 @@ class ComponentRegistry {
   std::map<std::string, std::shared_ptr<const Entry>, std::less<>> entries_;
 };
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,13 +1,13 @@
 // The meshes templates describe by shape.
 
-#include "content/levels/ProceduralMesh.h"
+#include "platform/prefab/ProceduralMesh.h"
 #include "platform/render/Mesh.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 using Json = nlohmann::json;
@@ -28,7 +28,7 @@ TEST(TemplateMeshTest, EveryShapeBuildsAValidMesh) {
   for (const char* spec : specs) {
     SCOPED_TRACE(spec);
     std::string error;
-    const auto mesh = Qivo::levels::BuildProceduralMesh(Json::parse(spec), error);
+    const auto mesh = engine::BuildProceduralMesh(Json::parse(spec), error);
     ASSERT_NE(mesh, nullptr) << error;
     EXPECT_TRUE(mesh->IsValid());
     EXPECT_GT(mesh->indexCount(), 0u);
@@ -37,13 +37,12 @@ TEST(TemplateMeshTest, EveryShapeBuildsAValidMesh) {
 
 TEST(TemplateMeshTest, FruitPartsFaceTheWaysTheFruitNeeds) {
   std::string error;
-  const auto half =
-      Qivo::levels::BuildProceduralMesh(Json::parse(R"({"shape": "hemisphere"})"), error);
+  const auto half = engine::BuildProceduralMesh(Json::parse(R"({"shape": "hemisphere"})"), error);
   ASSERT_NE(half, nullptr);
   for (const glm::vec3& v : half->vertices()) EXPECT_GE(v.z, -1e-5f);
   EXPECT_NEAR(half->bounds().max().z, 0.5f, 1e-4f);
 
-  const auto disc = Qivo::levels::BuildProceduralMesh(Json::parse(R"({"shape": "disc"})"), error);
+  const auto disc = engine::BuildProceduralMesh(Json::parse(R"({"shape": "disc"})"), error);
   ASSERT_NE(disc, nullptr);
   const auto& v = disc->vertices();
   const auto& t = disc->triangles();
@@ -65,10 +64,10 @@ TEST(TemplateMeshTest, BadDescriptionsSayWhatIsWrong) {
   };
   for (const auto& [spec, message] : cases) {
     std::string error;
-    EXPECT_EQ(Qivo::levels::BuildProceduralMesh(Json::parse(spec), error), nullptr) << spec;
+    EXPECT_EQ(engine::BuildProceduralMesh(Json::parse(spec), error), nullptr) << spec;
     EXPECT_EQ(error.rfind(message, 0), 0u) << spec << ": " << error;
   }
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

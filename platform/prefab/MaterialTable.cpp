@@ -1,7 +1,7 @@
-#include "content/levels/MaterialTable.h"
+#include "platform/prefab/MaterialTable.h"
 
-#include "content/levels/FieldContext.h"
-#include "content/levels/FieldReader.h"
+#include "platform/prefab/FieldContext.h"
+#include "platform/prefab/FieldReader.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -178,4 +178,4 @@ std::shared_ptr<engine::Material> MaterialTable::Find(std::string_view name) con
   return it == materials_.end() ? nullptr : it->second;
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -3,12 +3,12 @@
 // through its registered field function (converting and checking each value, resolving each
 // reference), reports unknown components and fields, and produces a CompiledTemplate: the nodes in
 // hierarchy order with their kept values, which builds the scene objects without further checks.
-// Private to content/levels.
+// Private to platform/prefab.
 
-#include "content/levels/ComponentRegistry.h"
-#include "content/levels/FieldContext.h"
-#include "content/levels/TemplateError.h"
-#include "content/levels/TemplateSpec.h"
+#include "platform/prefab/ComponentRegistry.h"
+#include "platform/prefab/FieldContext.h"
+#include "platform/prefab/TemplateError.h"
+#include "platform/prefab/TemplateSpec.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,9 +20,6 @@
 
 namespace engine {
 class GameObject;
-}
-
-namespace Qivo::levels {
 
 // Objects shared by every template a loader makes (meshes, inline materials), by description.
 using SharedCache = std::map<std::string, std::shared_ptr<void>, std::less<>>;
@@ -62,4 +59,4 @@ std::shared_ptr<const CompiledTemplate> CompileTemplate(const NodeSpec& root, in
                                                         SharedCache& shared,
                                                         std::vector<TemplateError>& errors);
 
-}  // namespace Qivo::levels
+}  // namespace engine

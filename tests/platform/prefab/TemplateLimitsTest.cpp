@@ -2,7 +2,7 @@
 // would make the game take gigabytes. Each is refused with a line naming the file and object;
 // none may end the game.
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 #include "tests/platform/io/TempFolder.h"
 
 #include "platform/io/JsonNesting.h"
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 // A level whose child "Box" has one component entry.
@@ -30,7 +30,7 @@ std::string NestedChildren(int depth, const std::string& leaf = R"({"name": "Lea
   return text;
 }
 
-class TemplateLimitsTest : public LevelTest {
+class TemplateLimitsTest : public PrefabTest {
  protected:
   void SetUp() override {
     previousRoot_ = engine::Resources::Root();
@@ -151,4 +151,4 @@ TEST(JsonNestingTest, CountsBracketsOutsideStringsOnly) {
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

@@ -1,8 +1,8 @@
-#include "content/levels/TemplateCompiler.h"
+#include "platform/prefab/TemplateCompiler.h"
 
-#include "content/levels/TemplateJson.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/prefab/TemplateJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 #include <cassert>
 #include <utility>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -283,4 +283,4 @@ std::shared_ptr<const CompiledTemplate> CompileTemplate(const NodeSpec& root, in
   return compiled;
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,13 +1,13 @@
-#include "content/levels/TemplateLoader.h"
+#include "platform/prefab/TemplateLoader.h"
 
-#include "content/levels/MaterialTable.h"
-#include "content/levels/TemplateCompiler.h"
-#include "content/levels/TemplateExpander.h"
-#include "content/levels/TemplateJson.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/Resources.h"
+#include "platform/prefab/MaterialTable.h"
+#include "platform/prefab/TemplateCompiler.h"
+#include "platform/prefab/TemplateExpander.h"
+#include "platform/prefab/TemplateJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +15,7 @@
 #include <set>
 #include <utility>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -153,13 +153,9 @@ LoadResult TemplateLoader::LoadTemplate(std::string_view resourceName) {
   return result;
 }
 
-std::optional<engine::Template> TemplateLoader::LoadLevel(int levelId) {
-  return LoadTemplate("Levels/" + std::to_string(levelId)).value;
-}
-
 void TemplateLoader::ClearCache() {
   state_->pieces.clear();
   state_->shared.clear();
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

@@ -1,15 +1,16 @@
 #pragma once
-// Shared by the level-template tests: stand-ins for the game's level components (the real ones
-// register themselves elsewhere), a registry with the engine's components and these, the game's
-// layer names, and a fixture with a loader over that registry.
+// Shared by the template tests: a few test components shaped like a game's (fields, references,
+// one that checks its references at Awake), a registry with the engine's components and these,
+// layer names and tags, and a fixture with a loader over that registry. The game's own pieces
+// are checked with the game's real registrations under tests/content/levels.
 
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
 
-#include "content/levels/ComponentRegistry.h"
-#include "content/levels/EngineComponents.h"
-#include "content/levels/TemplateLoader.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefab/ComponentRegistry.h"
+#include "platform/prefab/EngineComponents.h"
+#include "platform/prefab/TemplateLoader.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <glm/vec3.hpp>
@@ -18,74 +19,74 @@
 #include <string>
 #include <vector>
 
-namespace test::levels {
+namespace test::prefab {
 
 // Records whether its references were already set when it woke.
-struct FakeBreakable : engine::Component {
+struct TestSplitter : engine::Component {
   std::string HitSound;
   engine::Ref<engine::Rigidbody> part1;
   engine::Ref<engine::Rigidbody> part2;
   bool refsSetAtAwake = false;
   void Awake() override { refsSetAtAwake = part1 && part2; }
 };
-struct FakeMission : engine::Component {
+struct TestMarker : engine::Component {
   float PlayerStartY = 0.0f;
 };
-struct FakeGem : engine::Component {
+struct TestPickup : engine::Component {
   bool shouldRotate = false;
   engine::Ref<engine::ParticleSystem> collectParticle;
 };
-struct FakeAddForce : engine::Component {
+struct TestMover : engine::Component {
   glm::vec3 Force{0.0f};
   int Loop = 0;
   float Delay = 0.0f;
   float DelayBetweenLoop = 0.0f;
 };
-struct FakeRandomColor : engine::Component {
+struct TestTint : engine::Component {
   int matStartIndex = 0;
 };
-struct FakeEmpty : engine::Component {};
-struct FakeKey : engine::Component {};
+struct TestBundle : engine::Component {};
 
-inline void RegisterFakeGameComponents(Qivo::levels::ComponentRegistry& r) {
-  using Qivo::levels::FieldReader;
-  r.Add<FakeBreakable>("BreakableObstacle", [](FakeBreakable& c, FieldReader& f) {
+inline void RegisterTestComponents(engine::ComponentRegistry& r) {
+  using engine::FieldReader;
+  r.Add<TestSplitter>("Splitter", [](TestSplitter& c, FieldReader& f) {
     f.Read("HitSound", c.HitSound);
     f.ReadRef("part1", c.part1);
     f.ReadRef("part2", c.part2);
   });
-  r.Add<FakeMission>("LevelMission", [](FakeMission& c, FieldReader& f) {
-    f.Read("PlayerStartY", c.PlayerStartY);
-  });
-  r.Add<FakeGem>("GemController", [](FakeGem& c, FieldReader& f) {
+  r.Add<TestMarker>("Marker",
+                    [](TestMarker& c, FieldReader& f) { f.Read("PlayerStartY", c.PlayerStartY); });
+  r.Add<TestPickup>("Pickup", [](TestPickup& c, FieldReader& f) {
     f.Read("shouldRotate", c.shouldRotate);
     f.ReadRef("collectParticle", c.collectParticle);
   });
-  r.Add<FakeAddForce>("AddForce", [](FakeAddForce& c, FieldReader& f) {
+  r.Add<TestMover>("Mover", [](TestMover& c, FieldReader& f) {
     f.Read("Force", c.Force);
     f.Read("Loop", c.Loop);
     f.Read("Delay", c.Delay);
     f.Read("DelayBetweenLoop", c.DelayBetweenLoop);
   });
-  r.Add<FakeRandomColor>("RandomColor", [](FakeRandomColor& c, FieldReader& f) {
-    f.Read("matStartIndex", c.matStartIndex);
-  });
-  r.Add<FakeEmpty>("BreakableGroup");
-  r.Add<FakeKey>("ChestTreasureKey");
+  r.Add<TestTint>("Tint",
+                  [](TestTint& c, FieldReader& f) { f.Read("matStartIndex", c.matStartIndex); });
+  r.Add<TestBundle>("Bundle");
 }
 
-// The layer numbers the game gives its names (any free slots would do).
-inline void NameGameLayers(engine::LayerTable& layers) {
+// Layer names in free slots, and the tags the test loader accepts.
+inline void NameTestLayers(engine::LayerTable& layers) {
   const char* names[] = {"Player", "Obstacle", "ObstacleTrigger", "Road", "Floor", "Goal"};
   for (int i = 0; i < 6; ++i) layers.SetName(8 + i, names[i]);
 }
 
-class LevelTest : public EngineTest {
+inline std::vector<std::string> TestTags() {
+  return {"Untagged", "Player", "Obstacle", "Goal", "DieObstacle"};
+}
+
+class PrefabTest : public EngineTest {
  protected:
-  LevelTest() {
-    Qivo::levels::RegisterEngineComponents(registry);
-    RegisterFakeGameComponents(registry);
-    NameGameLayers(world.layers());
+  PrefabTest() {
+    engine::RegisterEngineComponents(registry);
+    RegisterTestComponents(registry);
+    NameTestLayers(world.layers());
   }
 
   // Parses `json` as `file`; fails the test with every error when it does not parse.
@@ -109,8 +110,8 @@ class LevelTest : public EngineTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  Qivo::levels::ComponentRegistry registry;
-  Qivo::levels::TemplateLoader loader{{.registry = &registry}};
+  engine::ComponentRegistry registry;
+  engine::TemplateLoader loader{{.registry = &registry, .tags = TestTags()}};
 };
 
-}  // namespace test::levels
+}  // namespace test::prefab

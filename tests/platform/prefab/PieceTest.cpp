@@ -1,7 +1,7 @@
 // Pieces: reusable templates with overrides, pieces inside pieces, cycles, and loading templates
 // by resource name (missing against broken).
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 
 #include "platform/io/Resources.h"
 #include "platform/io/TempFolder.h"
@@ -11,7 +11,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 using engine::GameObject;
@@ -22,7 +22,7 @@ constexpr const char* kCrate = R"({
   "transform": {"position": [0, 1, 0], "rotation": [0, 0, 45], "scale": [2, 2, 2]},
   "components": [
     {"type": "BoxCollider", "size": [1, 1, 1]},
-    {"type": "BreakableObstacle", "HitSound": "thud", "part1": "Lid", "part2": "Base"}
+    {"type": "Splitter", "HitSound": "thud", "part1": "Lid", "part2": "Base"}
   ],
   "children": [
     {"name": "Lid", "components": [
@@ -34,7 +34,7 @@ constexpr const char* kCrate = R"({
 })";
 
 // An assets folder of its own with a few pieces; levels are parsed from text or loaded from it.
-class TemplatePieceTest : public LevelTest {
+class TemplatePieceTest : public PrefabTest {
  protected:
   void SetUp() override {
     previousRoot_ = engine::Resources::Root();
@@ -67,13 +67,13 @@ TEST_F(TemplatePieceTest, OverridesChangeOneUseAndLeaveThePieceAsItIs) {
       {"piece": "Crate", "name": "Big", "layer": "ObstacleTrigger", "tag": "DieObstacle",
        "transform": {"position": [5, 0, 0]},
        "overrides": {
-         "components": {"BreakableObstacle": {"HitSound": "crash", "part1": "Base"},
+         "components": {"Splitter": {"HitSound": "crash", "part1": "Base"},
                         "BoxCollider": {"isTrigger": true}},
          "children": {"Lid": {"name": "Top", "transform": {"scale": [1, 0.5, 1]},
                               "components": {"Rigidbody": {"mass": 5},
                                              "MeshRenderer": {"material": "Red"}}}}
        },
-       "components": [{"type": "AddForce", "Loop": 3}],
+       "components": [{"type": "Mover", "Loop": 3}],
        "children": [{"name": "Extra"}]},
       {"piece": "Painted"}
     ]
@@ -85,14 +85,14 @@ TEST_F(TemplatePieceTest, OverridesChangeOneUseAndLeaveThePieceAsItIs) {
   EXPECT_EQ(plain->name(), "Crate");
   EXPECT_EQ(plain->tag(), "Obstacle");
   EXPECT_EQ(plain->transform().localPosition(), glm::vec3(0, 1, 0));
-  EXPECT_EQ(plain->GetComponent<FakeBreakable>()->HitSound, "thud");
-  EXPECT_EQ(plain->GetComponent<FakeBreakable>()->part1.get(),
+  EXPECT_EQ(plain->GetComponent<TestSplitter>()->HitSound, "thud");
+  EXPECT_EQ(plain->GetComponent<TestSplitter>()->part1.get(),
             plain->FindChild("Lid")->GetComponent<engine::Rigidbody>());
   EXPECT_FLOAT_EQ(plain->FindChild("Lid")->GetComponent<engine::Rigidbody>()->mass(), 1.0f);
   EXPECT_FALSE(plain->GetComponent<engine::BoxCollider>()->isTrigger());
   EXPECT_EQ(plain->FindChild("Lid")->GetComponent<engine::MeshRenderer>()->sharedMaterial()->name(),
             "Wood");
-  EXPECT_EQ(plain->GetComponent<FakeAddForce>(), nullptr);
+  EXPECT_EQ(plain->GetComponent<TestMover>(), nullptr);
 
   GameObject* big = level->GetChild(1);
   EXPECT_EQ(big->name(), "Big");
@@ -103,7 +103,7 @@ TEST_F(TemplatePieceTest, OverridesChangeOneUseAndLeaveThePieceAsItIs) {
   EXPECT_TRUE(
       glm::all(glm::epsilonEqual(big->transform().localEulerAngles(), glm::vec3(0, 0, 45), 1e-3f)));
   EXPECT_EQ(big->transform().localScale(), glm::vec3(2.0f));
-  auto* breakable = big->GetComponent<FakeBreakable>();
+  auto* breakable = big->GetComponent<TestSplitter>();
   EXPECT_EQ(breakable->HitSound, "crash");
   // Paths in overrides start from the piece's root, like the piece's own.
   EXPECT_EQ(breakable->part1.get(), big->FindChild("Base")->GetComponent<engine::Rigidbody>());
@@ -119,7 +119,7 @@ TEST_F(TemplatePieceTest, OverridesChangeOneUseAndLeaveThePieceAsItIs) {
   // A material named in an override is looked up from the file that wrote it.
   EXPECT_EQ(top->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color(),
             glm::vec4(1, 0, 0, 1));
-  EXPECT_EQ(big->GetComponent<FakeAddForce>()->Loop, 3);
+  EXPECT_EQ(big->GetComponent<TestMover>()->Loop, 3);
   // A name a piece does not define is looked up in the templates around it.
   EXPECT_EQ(level->GetChild(2)->GetComponent<engine::MeshRenderer>()->sharedMaterial()->color(),
             glm::vec4(0, 0, 1, 1));
@@ -136,8 +136,7 @@ TEST_F(TemplatePieceTest, PiecesUsePiecesAndOverridesStack) {
   EXPECT_FLOAT_EQ(lid->GetComponent<engine::Rigidbody>()->mass(), 9.0f);
   EXPECT_EQ(lid->transform().localPosition(), glm::vec3(0, 2, 0));
   EXPECT_EQ(lid->GetComponent<engine::MeshRenderer>()->sharedMaterial()->name(), "Wood");
-  EXPECT_EQ(jar->GetComponent<FakeBreakable>()->part1.get(),
-            lid->GetComponent<engine::Rigidbody>());
+  EXPECT_EQ(jar->GetComponent<TestSplitter>()->part1.get(), lid->GetComponent<engine::Rigidbody>());
 }
 
 TEST_F(TemplatePieceTest, ErrorsInsideAPieceNameThePieceFileAndTheObjectInTheLevel) {
@@ -147,7 +146,7 @@ TEST_F(TemplatePieceTest, ErrorsInsideAPieceNameThePieceFileAndTheObjectInTheLev
     {"piece": "Bad", "name": "B1"},
     {"piece": "Crate", "overrides": {
       "transform": {"position": [1, 0, 0]},
-      "components": {"Rigidbody": {"mass": 2}, "BreakableObstacle": {"part2": "Nowhere", "HitSound": 7}},
+      "components": {"Rigidbody": {"mass": 2}, "Splitter": {"part2": "Nowhere", "HitSound": 7}},
       "children": {"Lid/Knob": {"name": "X"}, "Base": {"layer": "Lava", "components": {"BoxCollider": {}}}}}}
   ]})");
   const char* expected[] = {
@@ -157,8 +156,8 @@ TEST_F(TemplatePieceTest, ErrorsInsideAPieceNameThePieceFileAndTheObjectInTheLev
       R"(Levels/7.json: Level/Crate: overrides: no object "Lid/Knob" in piece "Crate")",
       R"(Levels/7.json: Level/Crate/Base: unknown layer "Lava")",
       R"(Levels/7.json: Level/Crate/Base: overrides: no component "BoxCollider" here to override)",
-      R"(Levels/7.json: Level/Crate: component "BreakableObstacle": field "part2": no object at "Nowhere" under "Crate")",
-      R"(Levels/7.json: Level/Crate: component "BreakableObstacle": field "HitSound": expected a string, got the number 7)",
+      R"(Levels/7.json: Level/Crate: component "Splitter": field "part2": no object at "Nowhere" under "Crate")",
+      R"(Levels/7.json: Level/Crate: component "Splitter": field "HitSound": expected a string, got the number 7)",
   };
   for (const char* line : expected)
     EXPECT_TRUE(HasLine(lines, line)) << line << "\ngot:\n" << ::testing::PrintToString(lines);
@@ -196,23 +195,23 @@ TEST_F(TemplatePieceTest, MissingTemplatesAreQuietAndBrokenOnesAreLoggedOnce) {
   LogCapture log;
 
   const auto loaded = loader.LoadTemplate("Levels/0");
-  EXPECT_EQ(loaded.status, Qivo::levels::LoadStatus::Loaded);
+  EXPECT_EQ(loaded.status, engine::LoadStatus::Loaded);
   ASSERT_TRUE(loaded.value);
   EXPECT_EQ(loaded.value->name, "Level0");
 
   const auto missing = loader.LoadTemplate("Levels/3");
-  EXPECT_EQ(missing.status, Qivo::levels::LoadStatus::Missing);
+  EXPECT_EQ(missing.status, engine::LoadStatus::Missing);
   EXPECT_FALSE(missing.value);
   EXPECT_TRUE(log.lines.empty());
 
   const auto unparsable = loader.LoadTemplate("Levels/1");
-  EXPECT_EQ(unparsable.status, Qivo::levels::LoadStatus::Broken);
+  EXPECT_EQ(unparsable.status, engine::LoadStatus::Broken);
   EXPECT_FALSE(unparsable.value);
   ASSERT_EQ(unparsable.errors.size(), 1u);
   EXPECT_EQ(unparsable.errors[0].file, "Levels/1.json");
 
   const auto broken = loader.LoadTemplate("Levels/2");
-  EXPECT_EQ(broken.status, Qivo::levels::LoadStatus::Broken);
+  EXPECT_EQ(broken.status, engine::LoadStatus::Broken);
   ASSERT_EQ(broken.errors.size(), 2u);
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[1].severity, engine::LogSeverity::Error);
@@ -221,13 +220,11 @@ TEST_F(TemplatePieceTest, MissingTemplatesAreQuietAndBrokenOnesAreLoggedOnce) {
             "Levels/2.json: Level2: unknown layer \"Lava\"\n"
             "Levels/2.json: Level2: unknown component \"Nope\"");
 
-  // The level lookup treats both alike, and a second try logs nothing more.
-  EXPECT_TRUE(loader.LoadLevel(0));
-  EXPECT_FALSE(loader.LoadLevel(1));
-  EXPECT_FALSE(loader.LoadLevel(2));
-  EXPECT_FALSE(loader.LoadLevel(3));
+  // A second try of a broken one logs nothing more.
+  EXPECT_FALSE(loader.LoadTemplate("Levels/1").value);
+  EXPECT_FALSE(loader.LoadTemplate("Levels/2").value);
   EXPECT_EQ(log.lines.size(), 2u);
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

@@ -1,7 +1,7 @@
-#include "content/levels/FieldReader.h"
+#include "platform/prefab/FieldReader.h"
 
-#include "content/levels/FieldContext.h"
-#include "content/levels/MaterialTable.h"
+#include "platform/prefab/FieldContext.h"
+#include "platform/prefab/MaterialTable.h"
 #include "platform/render/Material.h"
 
 #include <fmt/format.h>
@@ -12,7 +12,7 @@
 #include <cxxabi.h>
 #include <limits>
 
-namespace Qivo::levels {
+namespace engine {
 
 using Json = nlohmann::json;
 
@@ -367,4 +367,4 @@ bool FieldReader::Convert(const Json& value, std::vector<std::string>& out, std:
   return true;
 }
 
-}  // namespace Qivo::levels
+}  // namespace engine

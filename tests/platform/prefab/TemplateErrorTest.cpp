@@ -1,11 +1,11 @@
 // Every kind of template error, each reported with its file and object path, and the whole
 // template refused.
 
-#include "LevelTestSupport.h"
+#include "PrefabTestSupport.h"
 
 #include "platform/io/Resources.h"
 
-namespace test::levels {
+namespace test::prefab {
 namespace {
 
 // Wraps `object` as the only child of a root named "Root".
@@ -13,7 +13,7 @@ std::string UnderRoot(const std::string& object) {
   return R"({"name": "Root", "children": [)" + object + "]}";
 }
 
-class TemplateErrorTest : public LevelTest {
+class TemplateErrorTest : public PrefabTest {
  protected:
   void SetUp() override {
     previousRoot_ = engine::Resources::Root();
@@ -29,8 +29,7 @@ TEST_F(TemplateErrorTest, EachErrorNamesTheFileAndTheObject) {
   const std::string body = R"({"name": "Body", "components": [{"type": "Rigidbody", )";
   const std::string renderer =
       R"({"name": "R", "components": [{"type": "MeshRenderer", "mesh": {"shape": "box"}, )";
-  const std::string fruit =
-      R"({"name": "Fruit", "components": [{"type": "BreakableObstacle", "part1": )";
+  const std::string fruit = R"({"name": "Fruit", "components": [{"type": "Splitter", "part1": )";
   const std::string cases[][3] = {
       {"unknown component",
        R"({"name": "Root", "children": [{"name": "Group", "children": [
@@ -43,11 +42,11 @@ TEST_F(TemplateErrorTest, EachErrorNamesTheFileAndTheObject) {
       {"failed check", UnderRoot(body + R"("mass": 0}]})"),
        R"(Levels/7.json: Root/Body: component "Rigidbody": field "mass": must be above zero)"},
       {"fraction for a whole number",
-       UnderRoot(R"({"name": "P", "components": [{"type": "AddForce", "Loop": 1.5}]})"),
-       R"(Levels/7.json: Root/P: component "AddForce": field "Loop": expected a whole number, got the number 1.5)"},
+       UnderRoot(R"({"name": "P", "components": [{"type": "Mover", "Loop": 1.5}]})"),
+       R"(Levels/7.json: Root/P: component "Mover": field "Loop": expected a whole number, got the number 1.5)"},
       {"vector of the wrong length",
-       UnderRoot(R"({"name": "P", "components": [{"type": "AddForce", "Force": [1, 2]}]})"),
-       R"(Levels/7.json: Root/P: component "AddForce": field "Force": expected [x, y, z], got a list of 2)"},
+       UnderRoot(R"({"name": "P", "components": [{"type": "Mover", "Force": [1, 2]}]})"),
+       R"(Levels/7.json: Root/P: component "Mover": field "Force": expected [x, y, z], got a list of 2)"},
       {"unknown flag", UnderRoot(body + R"("constraints": ["FreezeAll", "Glue"]}]})"),
        R"(Levels/7.json: Root/Body: component "Rigidbody": field "constraints": unknown name "Glue" (one of: None, FreezePositionX, FreezePositionY, FreezePositionZ, FreezeRotationX, FreezeRotationY, FreezeRotationZ, FreezePosition, FreezeRotation, FreezeAll))"},
       {"unknown enum name",
@@ -62,11 +61,11 @@ TEST_F(TemplateErrorTest, EachErrorNamesTheFileAndTheObject) {
            R"({"name": "R", "components": [{"type": "MeshRenderer", "mesh": {"shape": "box", "sise": [1, 1, 1]}}]})"),
        R"(Levels/7.json: Root/R: component "MeshRenderer": field "mesh": mesh "box": unknown field "sise")"},
       {"path that leads nowhere", UnderRoot(fruit + R"("HalfC"}]})"),
-       R"(Levels/7.json: Root/Fruit: component "BreakableObstacle": field "part1": no object at "HalfC" under "Root")"},
+       R"(Levels/7.json: Root/Fruit: component "Splitter": field "part1": no object at "HalfC" under "Root")"},
       {"path to the wrong kind of object", UnderRoot(fruit + R"("Plain"}]}, {"name": "Plain"})"),
-       R"(Levels/7.json: Root/Fruit: component "BreakableObstacle": field "part1": the object at "Plain" has no Rigidbody)"},
+       R"(Levels/7.json: Root/Fruit: component "Splitter": field "part1": the object at "Plain" has no Rigidbody)"},
       {"path with an empty step", UnderRoot(fruit + R"("Fruit//A"}]})"),
-       R"(Levels/7.json: Root/Fruit: component "BreakableObstacle": field "part1": the path "Fruit//A" has an empty name in it)"},
+       R"(Levels/7.json: Root/Fruit: component "Splitter": field "part1": the path "Fruit//A" has an empty name in it)"},
       {"unknown layer", UnderRoot(R"({"name": "X", "layer": "Lava"})"),
        R"(Levels/7.json: Root/X: unknown layer "Lava")"},
       {"unknown tag", UnderRoot(R"({"name": "X", "tag": "Deadly"})"),
@@ -116,13 +115,13 @@ TEST_F(TemplateErrorTest, OnePassReportsEveryError) {
 }
 
 TEST_F(TemplateErrorTest, ANullReferenceIsLeftUnset) {
-  const engine::Template tpl = MustParse(
-      UnderRoot(R"({"name": "F", "components": [{"type": "BreakableObstacle", "part1": null}]})"));
+  const engine::Template tpl =
+      MustParse(UnderRoot(R"({"name": "F", "components": [{"type": "Splitter", "part1": null}]})"));
   engine::GameObject* root = engine::Instantiate(tpl);
-  auto* breakable = root->FindChild("F")->GetComponent<FakeBreakable>();
+  auto* breakable = root->FindChild("F")->GetComponent<TestSplitter>();
   EXPECT_FALSE(breakable->part1);
   EXPECT_FALSE(breakable->part1.expired());
 }
 
 }  // namespace
-}  // namespace test::levels
+}  // namespace test::prefab

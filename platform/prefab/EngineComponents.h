@@ -4,10 +4,10 @@
 // with their fields (docs/level-format.md lists them). ComponentRegistry::Default() starts with
 // these; a test registry calls this itself.
 
-namespace Qivo::levels {
+namespace engine {
 
 class ComponentRegistry;
 
 void RegisterEngineComponents(ComponentRegistry& registry);
 
-}  // namespace Qivo::levels
+}  // namespace engine
