@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -71,10 +72,17 @@ pid_t Spawn(const std::vector<std::string>& args) {
   return pid;
 }
 
-// Every pref event of the trace, in order; a line that is not whole JSON fails the test.
-std::vector<std::pair<std::string, json>> TracedWrites(const std::filesystem::path& trace) {
-  const std::string bytes = test::ReadBytes(trace);
-  EXPECT_TRUE(bytes.empty() || bytes.back() == '\n') << "the trace ends in a cut line";
+// Every pref event of the trace, in order; a line that is not whole JSON fails the test. The one
+// cut the kernel allows: a SIGKILL inside a write that crosses a page of the file stops it at the
+// page, so a killed run's last line may end at a multiple of 4096 bytes, and is dropped.
+std::vector<std::pair<std::string, json>> TracedWrites(const std::filesystem::path& trace,
+                                                       bool wasKilled) {
+  std::string bytes = test::ReadBytes(trace);
+  if (!bytes.empty() && bytes.back() != '\n') {
+    EXPECT_TRUE(wasKilled && bytes.size() % 4096 == 0)
+        << "the trace ends in a cut line of " << bytes.size() << " bytes";
+    bytes.erase(bytes.rfind('\n') + 1);
+  }
   std::vector<std::pair<std::string, json>> writes;
   std::istringstream lines(bytes);
   for (std::string line; std::getline(lines, line);) {
@@ -100,7 +108,10 @@ TEST(GameKill, EveryWriteTheTraceReportedSurvivesAKillAtAnyMoment) {
   constexpr int kSessions = 60;
   constexpr unsigned kSeed = 20240614;
   std::mt19937 random(kSeed);
-  std::uniform_int_distribution<int> killAfterUs(0, 300'000);
+  // Kill moments are spread over how long a session really runs here, measured by the sessions
+  // that ran to their end: a faster build or a busier machine must not leave most sessions
+  // finishing before their kill.
+  double sessionUs = 300'000.0;
   test::TempFolder data;
   const auto store = data / kPrefsFile;
   const auto trace = data / "trace.jsonl";
@@ -125,19 +136,29 @@ TEST(GameKill, EveryWriteTheTraceReportedSurvivesAKillAtAnyMoment) {
     args.insert(args.end(),
                 {"--script", script.string(), "--seconds", fmt::format("{:.3f}", seconds)});
 
+    // The first session runs to its end to measure one; the others are killed at a moment drawn
+    // from the whole of a measured session.
+    const auto started = std::chrono::steady_clock::now();
     const pid_t pid = Spawn(args);
     ASSERT_GT(pid, 0) << "cannot start " << KNIFE_BINARY;
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(random)));
-    ::kill(pid, SIGKILL);
+    if (session > 0) {
+      std::uniform_real_distribution<double> killAfterUs(0.0, sessionUs);
+      std::this_thread::sleep_for(std::chrono::microseconds(std::lround(killAfterUs(random))));
+      ::kill(pid, SIGKILL);
+    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     const bool wasKilled = WIFSIGNALED(status);
+    if (!wasKilled)
+      sessionUs =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+              .count();
     if (wasKilled)
       ++killed;
     else
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
-    const auto writes = TracedWrites(trace);
+    const auto writes = TracedWrites(trace, wasKilled);
     for (const auto& [key, value] : writes) expected[key] = value;
     if (!std::filesystem::exists(store)) {
       ASSERT_TRUE(writes.empty()) << "writes were reported, but there is no store";
