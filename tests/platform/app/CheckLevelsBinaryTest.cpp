@@ -30,25 +30,26 @@ TEST(CheckLevelsBinaryTest, MakesNoDataFolder) {
 }
 
 // The levels' search from scratch gives the same lines and the same stored solutions, byte for
-// byte, on one worker as on several, where the levels end in another order than they are listed.
+// byte, on one worker as on several.
 TEST(CheckLevelsBinaryTest, ManyWorkersPrintAndStoreWhatOneWorkerDoes) {
   std::string pattern = (fs::path(testing::TempDir()) / "knife-jobs-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const fs::path dir = pattern;
   const fs::path shipped = KNIFE_SOURCE_ASSETS;
-  // A longer level first, so that the ones after it end before it; a gap, so that a line of
-  // the checker's own sits between the workers' lines.
+  // A gap, so that a line of the checker's own sits between the workers' lines. (That results
+  // come back in order whatever order they end in is WorkerProcessesTest's.)
   const std::vector<std::pair<std::string, std::string>> levels = {
-      {"12.json", "0.json"}, {"0.json", "1.json"}, {"1.json", "2.json"}, {"2.json", "4.json"}};
+      {"0.json", "0.json"}, {"1.json", "1.json"}, {"2.json", "3.json"}};
   auto readFolder = [](const fs::path& folder) {
     std::map<std::string, std::string> files;
+    if (!fs::is_directory(folder)) return files;
     for (const auto& entry : fs::directory_iterator(folder))
       files[entry.path().filename().string()] = test::ReadWholeFile(entry.path());
     return files;
   };
   std::map<int, std::string> outputs;
   std::map<int, std::map<std::string, std::string>> solutions;
-  for (const int jobs : {1, 4}) {
+  for (const int jobs : {1, 3}) {
     SCOPED_TRACE(jobs);
     const fs::path assets = dir / ("assets-" + std::to_string(jobs));
     fs::create_directories(assets / "Levels");
@@ -60,7 +61,7 @@ TEST(CheckLevelsBinaryTest, ManyWorkersPrintAndStoreWhatOneWorkerDoes) {
     const int code = test::RunKnife(
         {"--check-levels", "--assets", assets.string(), "--jobs", std::to_string(jobs)}, out,
         dir / "stderr");
-    EXPECT_EQ(code, 1) << "level 3 is missing";
+    EXPECT_EQ(code, 1) << "level 2 is missing";
     outputs[jobs] = test::ReadWholeFile(out);
     solutions[jobs] = readFolder(assets / "Levels" / "solutions");
   }
@@ -68,16 +69,16 @@ TEST(CheckLevelsBinaryTest, ManyWorkersPrintAndStoreWhatOneWorkerDoes) {
   // Each level found its own solution, in level order; the same on either side is no proof
   // when nothing was found.
   size_t at = 0;
-  for (const char* line : {"level 0: won", "level 1: won", "level 2: won",
-                           "level 3: missing: no Levels/3.json\n", "level 4: won"}) {
+  for (const char* line :
+       {"level 0: won", "level 1: won", "level 2: missing: no Levels/2.json\n", "level 3: won"}) {
     const size_t next = one.find(line, at);
     ASSERT_NE(next, std::string::npos) << "wanted, in order: " << line << "\ngot:\n" << one;
     at = next;
   }
-  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 5) << one;
-  EXPECT_EQ(outputs[4], one);
-  ASSERT_EQ(solutions[1].size(), 4u);
-  EXPECT_EQ(solutions[4], solutions[1]);
+  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 4) << one;
+  EXPECT_EQ(outputs[3], one);
+  ASSERT_EQ(solutions[1].size(), 3u);
+  EXPECT_EQ(solutions[3], solutions[1]);
   fs::remove_all(dir);
 }
 
