@@ -7,6 +7,7 @@
 #include "game/PlayerController.h"
 #include "platform/app/GameRun.h"
 #include "platform/app/ScriptPlayer.h"
+#include "platform/app/WorkerProcesses.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -244,9 +246,75 @@ LevelFiles ListLevelFiles(const std::filesystem::path& folder) {
   return files;
 }
 
+// One level's check, run in a worker process of its own: its line (and the template's problems)
+// on standard output; 0 when it is proven winnable and its solution is stored.
+int CheckLevel(int level, const engine::HeadlessRunFactory& makeRun) {
+  std::string problems;
+  {
+    // Templates are read against a world's layer names.
+    engine::World scratch;
+    RegisterGameLayers(scratch.layers());
+    problems = LevelSolution::TemplateProblems(level);
+  }
+  if (!problems.empty()) {
+    std::printf("level %d: broken\n%s\n", level, problems.c_str());
+    return 1;
+  }
+  Simulator sim(makeRun, level);
+  std::optional<Found> found;
+  bool replayed = false;
+  if (std::optional<LevelSolution> stored = LevelSolution::Load(level)) {
+    const Outcome out = sim.Run(stored->taps);
+    if (out.ending == Ending::Won) {
+      found = Found{Path{stored->taps, stored->moves}, out};
+      replayed = true;
+    }
+  }
+  if (!found) {
+    const Outcome rest = sim.Run({});
+    if (rest.ending == Ending::Stuck || rest.ending == Ending::TimedOut) {
+      Outcome start = rest;
+      start.ending = Ending::Stuck;
+      found = Search(sim).Solve(start);
+    }
+  }
+  if (!found) {
+    std::printf("level %d: no solution found (%d runs)\n", level, sim.runs());
+    return 1;
+  }
+  LevelSolution solution{.level = level,
+                         .taps = found->path.taps,
+                         .moves = found->path.moves,
+                         .score = found->outcome.score,
+                         .loadTime = found->outcome.loadTime,
+                         .readyTime = found->outcome.readyTime,
+                         .winTime = found->outcome.time};
+  const bool saved = replayed || solution.Save();
+  std::printf("level %d: won, %zu taps, score %d%s\n", level, found->path.taps.size(),
+              found->outcome.score, replayed ? " (stored solution)" : "");
+  return saved ? 0 : 1;
+}
+
+// What a level's worker left, as the checker prints it; false when the level failed.
+bool ReportLevel(int level, const engine::WorkerOutcome& outcome) {
+  std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+  std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
+  if (outcome.signal != 0)
+    std::printf("level %d: error: its check crashed (signal %d, %s)\n", level, outcome.signal,
+                strsignal(outcome.signal));
+  else if (outcome.exitCode < 0)
+    std::printf("level %d: error: its check could not be started\n", level);
+  else if (!outcome.result)
+    std::printf("level %d: error: its check ended without a result (exit code %d)\n", level,
+                outcome.exitCode);
+  std::fflush(stderr);
+  std::fflush(stdout);
+  return outcome.result == 0;
+}
+
 }  // namespace
 
-int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRunFactory& makeRun) {
+int CheckLevels(const engine::AppOptions& options, const engine::HeadlessRunFactory& makeRun) {
   // Hundreds of runs each start the services: only their errors are worth showing here.
   const engine::LogSink previous = engine::SetLogSink([](const engine::LogRecord& record) {
     if (record.severity == engine::LogSeverity::Error)
@@ -268,6 +336,13 @@ int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRun
                 name.c_str());
     ++failures;
   }
+  // The report in level order: a line found here, or a level for a worker to check.
+  struct Entry {
+    int level = -1;  // -1: `line` is the whole entry
+    std::string line;
+  };
+  std::vector<Entry> entries;
+  std::vector<size_t> checked;  // the entries with a level to check
   // The game plays levels in order, so every number up to the highest must have a template.
   const int highest = *files.numbers.rbegin();
   // 64 bits, so a level named INT_MAX ends the loop rather than overflowing it.
@@ -276,68 +351,40 @@ int CheckLevels(const engine::AppOptions& /*options*/, const engine::HeadlessRun
     if (!files.numbers.contains(level)) {
       // A run of missing numbers is one line, up to the next level there is.
       const int last = *files.numbers.upper_bound(level) - 1;
-      if (last == level)
-        std::printf("level %d: missing: no Levels/%d.json\n", level, level);
-      else
-        std::printf("levels %d to %d: missing\n", level, last);
-      std::fflush(stdout);
-      ++failures;
+      entries.push_back(
+          {.line = last == level
+                       ? fmt::format("level {}: missing: no Levels/{}.json\n", level, level)
+                       : fmt::format("levels {} to {}: missing\n", level, last)});
       next = last;
-      continue;
+    } else if (!engine::Resources::Path("Levels/" + std::to_string(level))) {
+      entries.push_back(
+          {.line = fmt::format("level {}: Levels/{}.json is not a file\n", level, level)});
+    } else {
+      checked.push_back(entries.size());
+      entries.push_back({.level = level, .line = {}});
     }
-    if (!engine::Resources::Path("Levels/" + std::to_string(level))) {
-      std::printf("level %d: Levels/%d.json is not a file\n", level, level);
-      std::fflush(stdout);
-      ++failures;
-      continue;
-    }
-    std::string problems;
-    {
-      // Templates are read against a world's layer names.
-      engine::World scratch;
-      RegisterGameLayers(scratch.layers());
-      problems = LevelSolution::TemplateProblems(level);
-    }
-    if (!problems.empty()) {
-      std::printf("level %d: broken\n%s\n", level, problems.c_str());
-      ++failures;
-      continue;
-    }
-    Simulator sim(makeRun, level);
-    std::optional<Found> found;
-    bool replayed = false;
-    if (std::optional<LevelSolution> stored = LevelSolution::Load(level)) {
-      const Outcome out = sim.Run(stored->taps);
-      if (out.ending == Ending::Won) {
-        found = Found{Path{stored->taps, stored->moves}, out};
-        replayed = true;
-      }
-    }
-    if (!found) {
-      const Outcome rest = sim.Run({});
-      if (rest.ending == Ending::Stuck || rest.ending == Ending::TimedOut) {
-        Outcome start = rest;
-        start.ending = Ending::Stuck;
-        found = Search(sim).Solve(start);
-      }
-    }
-    if (!found) {
-      std::printf("level %d: no solution found (%d runs)\n", level, sim.runs());
-      ++failures;
-      continue;
-    }
-    LevelSolution solution{.level = level,
-                           .taps = found->path.taps,
-                           .moves = found->path.moves,
-                           .score = found->outcome.score,
-                           .loadTime = found->outcome.loadTime,
-                           .readyTime = found->outcome.readyTime,
-                           .winTime = found->outcome.time};
-    if (!replayed && !solution.Save()) ++failures;
-    std::printf("level %d: won, %zu taps, score %d%s\n", level, found->path.taps.size(),
-                found->outcome.score, replayed ? " (stored solution)" : "");
-    std::fflush(stdout);
   }
+  size_t printed = 0;
+  auto printUpTo = [&](size_t end) {
+    for (; printed < end; ++printed) {
+      std::fputs(entries[printed].line.c_str(), stdout);
+      ++failures;
+    }
+    std::fflush(stdout);
+  };
+  // Each level is searched in a process of its own, forked before any level ran here: its result
+  // is the same whichever worker checks it, and a crash fails that level alone.
+  const int jobs = options.jobs > 0 ? options.jobs : engine::AvailableCores();
+  engine::RunInWorkerProcesses(
+      static_cast<int>(checked.size()), jobs,
+      [&](int i) { return CheckLevel(entries[checked[static_cast<size_t>(i)]].level, makeRun); },
+      [&](int i, const engine::WorkerOutcome& outcome) {
+        const size_t at = checked[static_cast<size_t>(i)];
+        printUpTo(at);
+        if (!ReportLevel(entries[at].level, outcome)) ++failures;
+        printed = at + 1;
+      });
+  printUpTo(entries.size());
   return failures == 0 ? 0 : 1;
 }
 

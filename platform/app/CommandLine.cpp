@@ -70,9 +70,12 @@ std::string ParsePref(std::string_view text, PrefAssignment& out) {
   return {};
 }
 
+// Each --check-levels worker is a whole headless game: more than this is a typing mistake.
+constexpr int64_t kMostJobs = 1024;
+
 // Values of the flags that need our own checks, as typed.
 struct RawFlags {
-  std::string frames, seconds, size, seed, remoteReady, autoplay;
+  std::string frames, seconds, size, seed, remoteReady, autoplay, jobs;
   std::vector<std::string> prefs;
   std::vector<std::string> screenshot;
 };
@@ -112,6 +115,13 @@ std::string Convert(const RawFlags& raw, const CLI::App& app, AppOptions& option
     if (!ParseWholeNumber(raw.autoplay, n) || n < 1 || n > 100000)
       return "--autoplay: " + Quoted(raw.autoplay) + " is not a number of levels (1 or more)";
     options.autoplayLevels = static_cast<int>(n);
+  }
+  if (app.count("--jobs")) {
+    int64_t n = 0;
+    if (!ParseWholeNumber(raw.jobs, n) || n < 1 || n > kMostJobs)
+      return "--jobs: " + Quoted(raw.jobs) + " is not a number of workers from 1 to " +
+             std::to_string(kMostJobs);
+    options.jobs = static_cast<int>(n);
   }
   if (app.count("--ad-network")) {
     const AdNetworkSpecResult spec = ParseAdNetworkSpec(options.adNetwork);
@@ -236,6 +246,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--sandbox", o.sandbox, "Open the engine's sandbox scene");
   app.add_flag("--check-levels", o.checkLevels,
                "Check every level template and prove each one winnable, then exit");
+  app.add_option("--jobs", raw.jobs,
+                 "Levels --check-levels searches at once, each in its own process (default: one "
+                 "per core)")
+      ->type_name("N");
   app.add_option("--autoplay", raw.autoplay, "Play N levels with their stored solutions, then exit")
       ->type_name("N");
 

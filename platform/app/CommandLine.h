@@ -49,6 +49,7 @@ struct AppOptions {
   bool sandbox = false;  // open the engine's sandbox scene instead of the game
   // Game tools.
   bool checkLevels = false;  // prove every level winnable and exit
+  int jobs = 0;              // levels --check-levels searches at once; 0: one per core
   int autoplayLevels = 0;    // 0: play by hand; N: play N levels from their solutions
 };
 

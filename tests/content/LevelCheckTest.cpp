@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <variant>
 
 namespace {
 
@@ -164,6 +166,39 @@ TEST_F(LevelCheckTest, AFolderOrAMisnamedFileInPlaceOfALevelIsAnError) {
         "level 3: Levels/3.json is not a file\n", "level 4: missing: no Levels/4.json\n",
         "level 5: broken", "levels 6 to 2147483646: missing\n", "level 2147483647: broken"})
     EXPECT_NE(out.find(line), std::string::npos) << "wanted: " << line << "\ngot:\n" << out;
+}
+
+// A level whose check crashes is that level's error: the checker neither stops nor hangs, the
+// other levels are still checked, and the check fails.
+TEST_F(LevelCheckTest, ALevelWhoseCheckCrashesIsAnErrorAndTheOthersAreStillChecked) {
+  for (int n = 0; n < 3; ++n) WriteLevel(n, kShortLevel);
+  engine::Resources::SetRoot(assets);
+  const engine::HeadlessRunFactory factory = Factory();
+  const engine::HeadlessRunFactory crashOnLevelOne =
+      [&](std::vector<engine::PrefAssignment> prefs, std::vector<engine::ScriptCommand> script) {
+        for (const engine::PrefAssignment& pref : prefs) {
+          const int* level = std::get_if<int>(&pref.value);
+          if (pref.key == "GAME_LEVEL" && level && *level == 1) std::abort();
+        }
+        return factory(std::move(prefs), std::move(script));
+      };
+  for (const int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    options.jobs = jobs;
+    fs::remove_all(assets / "Levels" / "solutions");
+    testing::internal::CaptureStdout();
+    const int exitCode = Qivo::CheckLevels(options, crashOnLevelOne);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exitCode, 1) << out;
+    const size_t won0 = out.find("level 0: won");
+    const size_t crashed = out.find("level 1: error: its check crashed (signal 6");
+    const size_t won2 = out.find("level 2: won");
+    ASSERT_NE(won0, std::string::npos) << out;
+    ASSERT_NE(crashed, std::string::npos) << out;
+    ASSERT_NE(won2, std::string::npos) << out;
+    EXPECT_TRUE(won0 < crashed && crashed < won2) << "in level order:\n" << out;
+    EXPECT_FALSE(fs::exists(assets / "Levels" / "solutions" / "1.txt"));
+  }
 }
 
 TEST_F(LevelCheckTest, ABrokenTemplatePlaysAsMissingSoTheLevelTenBackLoads) {

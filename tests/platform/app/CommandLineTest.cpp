@@ -45,6 +45,7 @@ TEST(CommandLine, NoFlagsGiveThePortraitWindowedDefaults) {
   EXPECT_TRUE(o.prefs.empty());
   EXPECT_TRUE(o.scriptPath.empty());
   EXPECT_TRUE(o.tracePath.empty());
+  EXPECT_EQ(o.jobs, 0) << "the level checker's default: one worker per core";
 }
 
 TEST(CommandLine, GoodFlagsAreParsed) {
@@ -106,6 +107,12 @@ TEST(CommandLine, GoodFlagsAreParsed) {
              {"max", kMax}, {"min", -kMax}, {"edge", kMax}};
          EXPECT_EQ(o.prefs, expected);
        }},
+      {{"--check-levels", "--jobs", "3"},
+       [](const AppOptions& o) {
+         EXPECT_TRUE(o.checkLevels);
+         EXPECT_EQ(o.jobs, 3);
+       }},
+      {{"--jobs=1024"}, [](const AppOptions& o) { EXPECT_EQ(o.jobs, 1024); }},
       {{"--screenshot-at", "2.5", "shot.png", "--sandbox"},
        [](const AppOptions& o) {
          EXPECT_EQ(o.screenshotAt, 2.5);
@@ -166,6 +173,13 @@ TEST(CommandLine, BadFlagsExitWithCodeTwoAndOneLineNamingTheProblem) {
       {{"--remote-ready", "later"}, "\"later\""},
       {{"--remote-config", "/no/such/remote.json"}, "/no/such/remote.json"},
       {{"--screenshot-at", "x", "shot.png"}, "--screenshot-at"},
+      {{"--jobs", "0"}, "--jobs: \"0\""},
+      {{"--jobs=-1"}, "--jobs: \"-1\""},
+      {{"--jobs", "-1"}, "--jobs"},
+      {{"--jobs", "x"}, "--jobs: \"x\""},
+      {{"--jobs", "2.5"}, "--jobs: \"2.5\""},
+      {{"--jobs", "1025"}, "--jobs: \"1025\""},
+      {{"--jobs", "99999999999999999999"}, "--jobs"},
       {{"--screenshot-at", "2"}, "--screenshot-at"},
       // Switches take no value, not even one that looks like yes or no.
       {{"--headless=1"}, "\"--headless=1\""},
@@ -198,7 +212,7 @@ TEST(CommandLine, VersionAndHelpExitWithCodeZero) {
   ASSERT_TRUE(help.exitCode);
   EXPECT_EQ(*help.exitCode, engine::kExitOk);
   for (const char* flag : {"--headless", "--frames", "--seconds", "--size", "--seed", "--data-dir",
-                           "--assets", "--version", "--pref", "--script", "--trace"})
+                           "--assets", "--version", "--pref", "--script", "--trace", "--jobs"})
     EXPECT_NE(help.message.find(flag), std::string::npos) << flag;
 }
 
