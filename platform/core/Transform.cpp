@@ -81,10 +81,21 @@ void Transform::SetLocalScale(glm::vec3 s) {
 
 void Transform::MarkDirty() {
   dirty_ = kAllDirty;
+  ++version_;
   for (const auto& child : owner_->children()) {
     Transform& t = child->transform();
     if (t.dirty_ != kAllDirty) t.MarkDirty();
   }
+}
+
+uint32_t Transform::version() const {
+  if (dirty_ & kVersionUnread) {
+    // Clear the bit up the chain, as a figure read would: a marked ancestor with a clean
+    // descendant would stop the next change before it reaches this transform.
+    if (const Transform* p = parent()) p->version();
+    dirty_ &= static_cast<uint8_t>(~kVersionUnread);
+  }
+  return version_;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {

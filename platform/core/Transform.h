@@ -58,6 +58,13 @@ class Transform {
   // The object moved to another parent: every cached world figure below it is stale.
   void OnParentChanged() { MarkDirty(); }
 
+  // A number that differs from any value read before whenever this transform's world pose or
+  // scale may have changed since that read (its own values, a parent's, or a new parent), and
+  // stays the same while nothing above or at it changed: what the physics checks to touch only
+  // transforms that moved. Cheap; it may also change when a value was written back unchanged
+  // in bits further up.
+  uint32_t version() const;
+
  private:
   // One bit per cached world figure; a set bit means stale. A stale bit on a transform is stale
   // on every descendant too, so marking stops where a subtree is already wholly stale.
@@ -66,7 +73,10 @@ class Transform {
     kInverseDirty = 2,
     kRotationDirty = 4,
     kScaleDirty = 8,
-    kAllDirty = 15,
+    // Set when the version was bumped and nobody has read it since; kept like the figures so
+    // that a change further up always reaches a transform whose version somebody read.
+    kVersionUnread = 16,
+    kAllDirty = 31,
   };
   void MarkDirty();
   // Writes `value` into `field` and marks the subtree when the bits differ.
@@ -79,6 +89,7 @@ class Transform {
   glm::vec3 localScale_{1.0f};
 
   mutable uint8_t dirty_ = kAllDirty;
+  uint32_t version_ = 0;
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::mat4 worldToLocal_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -185,6 +185,7 @@ void BulletScene::RemoveCollider(ColliderState& collider) {
 
 void BulletScene::MarkColliderDirty(ColliderState& collider) {
   collider.shapeDirty = true;
+  collider.checked = false;  // a new centre moves it in its body
   attachmentsDirty_ = true;
 }
 
@@ -202,6 +203,7 @@ BodyState* BulletScene::FindBody(const Collider& collider) {
 
 void BulletScene::Attach(ColliderState& c, BodyState* body) {
   c.attached = true;
+  c.checked = false;
   c.body = body;
   c.attachedAsTrigger = c.self->isTrigger();
   c.layer = c.self->gameObject().layer();
@@ -213,6 +215,7 @@ void BulletScene::Attach(ColliderState& c, BodyState* body) {
       return;
     }
     body->triggers.push_back(c.self);
+    body->triggersPlaced = false;
   }
   PlaceOwnObject(c);
 }
@@ -249,6 +252,8 @@ void BulletScene::PlaceOwnObject(ColliderState& c) {
     SetPose(object, ShapeWorldPose(c));
   }
   c.lastWorld = PoseStamp::Of(c.self->transform());
+  c.checked = false;
+  if (c.body) c.body->triggersPlaced = false;
   world_->addCollisionObject(&object);
   c.objectInWorld = true;
 }
@@ -386,6 +391,7 @@ void BulletScene::BuildBody(BodyState& b) {
   SetPose(body, ObjectPose(t) * b.principal);
   body.updateInertiaTensor();
   b.lastWorld = PoseStamp::Of(t);
+  b.triggersPlaced = false;
   world_->addRigidBody(&body);
   b.inWorld = true;
   b.dirty = false;

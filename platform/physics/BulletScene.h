@@ -38,10 +38,14 @@ class BulletScene;
 struct BodyState;
 
 // A cheap fingerprint of where a transform stands: its local values for a root, its world matrix
-// otherwise. Equal stamps mean the transform has not moved since the stamp was taken.
+// otherwise. Equal stamps mean the transform has not moved since the stamp was taken. The
+// transform's version at the stamp tells without computing anything that it has not moved.
 struct PoseStamp {
   glm::mat4 value{0.0f};
+  uint32_t version = 0;
   static PoseStamp Of(const Transform& t);
+  // Whether the transform may stand elsewhere now (its version moved on since the stamp).
+  bool MayHaveMoved(const Transform& t) const;
   bool operator==(const PoseStamp& other) const { return value == other.value; }
 };
 
@@ -66,6 +70,9 @@ struct ColliderState {
   BodyState* body = nullptr;                             // the body it is attached to
   btTransform localInBody = btTransform::getIdentity();  // pose in the body object's frame
   PoseStamp lastWorld;  // static: where the object stood at the last sync
+  // The transform's version when the collider was last checked; only a new one is checked again.
+  uint32_t checkedVersion = 0;
+  bool checked = false;
   int layer = 0;
   bool registered = false;  // enabled and listed by the scene
   bool attached = false;    // placed (in a body or as its own object) by the last resolve
@@ -89,6 +96,9 @@ struct BodyState {
   btTransform principalInv = btTransform::getIdentity();
   btVector3 inertia{1, 1, 1};  // principal moments, kept while kinematic too
   PoseStamp lastWorld;         // where the object stood at the last sync
+  // The body's pose when its triggers were last placed; they are placed again only after a move.
+  btTransform triggersPlacedAt = btTransform::getIdentity();
+  bool triggersPlaced = false;
   glm::vec3 pendingForce{0.0f}, pendingAcceleration{0.0f};
   glm::vec3 pendingTorque{0.0f}, pendingAngularAcceleration{0.0f};
   glm::vec3 preStepVelocity{0.0f};

@@ -15,6 +15,7 @@ namespace engine::detail {
 
 PoseStamp PoseStamp::Of(const Transform& t) {
   PoseStamp stamp;
+  stamp.version = t.version();
   if (t.parent()) {
     stamp.value = t.localToWorldMatrix();  // its last row is (0, 0, 0, 1), unlike a root's
   } else {
@@ -24,6 +25,10 @@ PoseStamp PoseStamp::Of(const Transform& t) {
     stamp.value[2] = glm::vec4(t.localScale(), 0.0f);
   }
   return stamp;
+}
+
+bool PoseStamp::MayHaveMoved(const Transform& t) const {
+  return t.version() != version;
 }
 
 // ---- Per step ------------------------------------------------------------------------------
@@ -54,6 +59,12 @@ void BulletScene::CheckColliders() {
         PlaceOwnObject(*c);
       }
     }
+    // Only a transform that changed since the last look can have a new scale or pose: the
+    // colliders of a resting level cost a compare each.
+    const uint32_t version = go.transform().version();
+    if (c->checked && version == c->checkedVersion) continue;
+    c->checked = true;
+    c->checkedVersion = version;
     if (glm::abs(go.transform().lossyScale()) != c->shapeScale) c->shapeDirty = true;
     if (c->body) {
       const auto relative = RelativePose(*c->self, *c->body);
@@ -61,7 +72,11 @@ void BulletScene::CheckColliders() {
         attachmentsDirty_ = true;  // moved out from under its body
       } else if (!(*relative == c->localInBody)) {
         c->localInBody = *relative;
-        if (!c->attachedAsTrigger) c->body->dirty = true;
+        if (c->attachedAsTrigger) {
+          c->body->triggersPlaced = false;
+        } else {
+          c->body->dirty = true;
+        }
       }
     } else if (c->objectInWorld) {
       const PoseStamp world = PoseStamp::Of(go.transform());
@@ -122,12 +137,15 @@ void BulletScene::SyncBodies() {
     btRigidBody& body = *b->body;
     const Transform& t = b->self->transform();
     bool moved = false;
-    const PoseStamp world = PoseStamp::Of(t);
-    if (!(world == b->lastWorld)) {  // moved by code: a teleport
+    if (b->lastWorld.MayHaveMoved(t)) {
+      const PoseStamp world = PoseStamp::Of(t);
+      const bool teleported = !(world == b->lastWorld);
       b->lastWorld = world;
-      SetPose(body, ObjectPose(t) * b->principal);
-      if (!b->kinematicInWorld) body.activate(true);
-      moved = true;
+      if (teleported) {  // moved by code
+        SetPose(body, ObjectPose(t) * b->principal);
+        if (!b->kinematicInWorld) body.activate(true);
+        moved = true;
+      }
     }
     if (b->movePosition || b->moveRotation) {
       btTransform target = body.getWorldTransform() * b->principalInv;
@@ -149,7 +167,13 @@ void BulletScene::SyncBodies() {
       body.updateInertiaTensor();
       world_->updateSingleAabb(&body);
     }
-    const btTransform objectPose = body.getWorldTransform() * b->principalInv;
+    if (b->triggers.empty()) continue;
+    // A resting body's triggers stand where they were placed; Bullet keeps their boxes itself.
+    const btTransform& pose = body.getWorldTransform();
+    if (b->triggersPlaced && pose == b->triggersPlacedAt) continue;
+    b->triggersPlaced = true;
+    b->triggersPlacedAt = pose;
+    const btTransform objectPose = pose * b->principalInv;
     for (Collider* collider : b->triggers) {
       ColliderState& c = *collider->state_;
       if (!c.objectInWorld) continue;

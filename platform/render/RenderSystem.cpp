@@ -3,6 +3,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -295,8 +296,8 @@ void RenderSystem::Render() {
   cameras_.clear();
   for (Camera* camera : LiveList<Camera>::All())
     if (LiveList<Camera>::InWorld(camera, world)) cameras_.push_back(camera);
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  InsertionSort(cameras_.begin(), cameras_.end(),
+                [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
 
   screen_.Reset(size.x, size.y);
   backdropPasses_.Invoke(screen_);

@@ -3,6 +3,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/InsertionSort.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenBatch.h"
@@ -99,7 +100,7 @@ const std::vector<Canvas*>& EventSystem::SortedCanvases() {
   sorted_.clear();
   for (Canvas* canvas : canvases_)
     if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) sorted_.push_back(canvas);
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+  InsertionSort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
     const bool overlayA = a->renderMode() == RenderMode::ScreenSpaceOverlay;
     const bool overlayB = b->renderMode() == RenderMode::ScreenSpaceOverlay;
     if (a->drawsBehindWorld() != b->drawsBehindWorld()) return a->drawsBehindWorld();
