@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -26,10 +27,12 @@ struct Hit {
   btVector3 normal;
 };
 
-// Keeps the nearest hit (or all of them) on the wanted layers, one per compound child.
+// Keeps the nearest hit, or every hit when given a list, one per compound child. The nearest
+// is kept in place so a single ray cast (the camera casts several a second) allocates nothing.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
-  RayCollector(const detail::BulletScene& scene, uint32_t layerMask, bool hitTriggers, bool all)
+  RayCollector(const detail::BulletScene& scene, uint32_t layerMask, bool hitTriggers,
+               std::vector<Hit>* all)
       : scene_(&scene), layerMask_(layerMask), hitTriggers_(hitTriggers), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -51,49 +54,53 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
             ? result.m_hitNormalLocal
             : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (all_) {
-      hits.push_back({result.m_hitFraction, collider, normal});
+      all_->push_back({result.m_hitFraction, collider, normal});
       m_collisionObject = result.m_collisionObject;
       return m_closestHitFraction;
     }
-    if (hits.empty() || result.m_hitFraction < hits[0].fraction) {
-      hits.assign(1, {result.m_hitFraction, collider, normal});
-    }
+    if (!nearest || result.m_hitFraction < nearest->fraction)
+      nearest = Hit{result.m_hitFraction, collider, normal};
     m_closestHitFraction = result.m_hitFraction;
     m_collisionObject = result.m_collisionObject;
     return result.m_hitFraction;
   }
 
-  std::vector<Hit> hits;
+  std::optional<Hit> nearest;
 
  private:
   const detail::BulletScene* scene_;
   uint32_t layerMask_;
   bool hitTriggers_;
-  bool all_;
+  std::vector<Hit>* all_;
 };
 
-std::vector<RaycastHit> CastRay(detail::BulletScene& scene, glm::vec3 origin, glm::vec3 direction,
-                                float maxDistance, uint32_t layerMask,
-                                QueryTriggerInteraction triggers, bool all) {
+// One ray's line in Bullet's terms; `length` is 0 when there is nothing to cast.
+struct Ray {
+  glm::vec3 origin;
+  glm::vec3 unit;
+  float length = 0.0f;
+};
+
+Ray MakeRay(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
   const float length = std::min(maxDistance, kLongestRay);
   const float size = glm::length(direction);
   if (!(size > 0.0f) || !(length > 0.0f)) return {};
+  return {origin, direction / size, length};
+}
+
+// Casts `ray`, collecting every hit into `all` when it is given, else only the nearest.
+std::optional<Hit> Cast(detail::BulletScene& scene, const Ray& ray, uint32_t layerMask,
+                        QueryTriggerInteraction triggers, std::vector<Hit>* all) {
   scene.Sync();
-  const glm::vec3 unit = direction / size;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * length);
   RayCollector collector(scene, layerMask, triggers == QueryTriggerInteraction::Collide, all);
-  scene.world().rayTest(from, to, collector);
-  std::stable_sort(collector.hits.begin(), collector.hits.end(),
-                   [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
-  std::vector<RaycastHit> hits;
-  hits.reserve(collector.hits.size());
-  for (const Hit& h : collector.hits) {
-    const float fraction = static_cast<float>(h.fraction);
-    hits.push_back({origin + unit * (length * fraction), glm::normalize(ToGlm(h.normal)),
-                    length * fraction, h.collider});
-  }
-  return hits;
+  scene.world().rayTest(ToBt(ray.origin), ToBt(ray.origin + ray.unit * ray.length), collector);
+  return collector.nearest;
+}
+
+RaycastHit ToRaycastHit(const Ray& ray, const Hit& h) {
+  const float fraction = static_cast<float>(h.fraction);
+  return {ray.origin + ray.unit * (ray.length * fraction), glm::normalize(ToGlm(h.normal)),
+          ray.length * fraction, h.collider};
 }
 
 }  // namespace
@@ -153,16 +160,26 @@ bool PhysicsWorld::GetLayerCollision(int a, int b) const {
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
                                                 float maxDistance, uint32_t layerMask,
                                                 QueryTriggerInteraction triggers) {
-  std::vector<RaycastHit> hits =
-      CastRay(*scene_, origin, direction, maxDistance, layerMask, triggers, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  const Ray ray = MakeRay(origin, direction, maxDistance);
+  if (!(ray.length > 0.0f)) return std::nullopt;
+  const std::optional<Hit> nearest = Cast(*scene_, ray, layerMask, triggers, nullptr);
+  if (!nearest) return std::nullopt;
+  return ToRaycastHit(ray, *nearest);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction,
                                                  float maxDistance, uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
-  return CastRay(*scene_, origin, direction, maxDistance, layerMask, triggers, true);
+  const Ray ray = MakeRay(origin, direction, maxDistance);
+  if (!(ray.length > 0.0f)) return {};
+  std::vector<Hit> found;
+  Cast(*scene_, ray, layerMask, triggers, &found);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+  std::vector<RaycastHit> hits;
+  hits.reserve(found.size());
+  for (const Hit& h : found) hits.push_back(ToRaycastHit(ray, h));
+  return hits;
 }
 
 }  // namespace engine
