@@ -317,31 +317,34 @@ void RenderSystem::Render() {
   uiPasses_.Invoke(screen_);
   if (!screen_.commands().empty()) renderer_->DrawScreen(screen_);
 
-  if (!screenshotPath_.empty()) TakeScreenshot();
+  if (!screenshotPaths_.empty()) TakeScreenshots();
   renderer_->EndFrame();
 }
 
 // ---- Screenshots ----------------------------------------------------------------------------
 
 void RenderSystem::RequestScreenshot(std::string path) {
-  screenshotPath_ = std::move(path);
+  screenshotPaths_.push_back(std::move(path));
 }
 
-void RenderSystem::TakeScreenshot() {
-  const std::string path = std::move(screenshotPath_);
-  screenshotPath_.clear();
+void RenderSystem::TakeScreenshots() {
+  const std::vector<std::string> paths = std::move(screenshotPaths_);
+  screenshotPaths_.clear();
   if (!renderer_->drawsPixels()) {
-    LogWarning("Render",
-               "no screenshot in a headless run (no pixels are drawn): " + path + " not written");
+    for (const std::string& path : paths)
+      LogWarning("Render",
+                 "no screenshot in a headless run (no pixels are drawn): " + path + " not written");
     return;
   }
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   if (!renderer_->ReadPixels(width, height, rgba)) {
-    LogError("Render", "could not read the frame back for " + path);
+    for (const std::string& path : paths)
+      LogError("Render", "could not read the frame back for " + path);
     return;
   }
-  if (WritePng(path, width, height, rgba)) LogInfo("Render", "screenshot written to " + path);
+  for (const std::string& path : paths)
+    if (WritePng(path, width, height, rgba)) LogInfo("Render", "screenshot written to " + path);
 }
 
 }  // namespace engine

@@ -60,10 +60,11 @@ class RenderSystem : public FrameSystem {
   EventToken AddBackdropPass(UiPass pass) { return backdropPasses_.Subscribe(std::move(pass)); }
   void RemoveBackdropPass(EventToken token) { backdropPasses_.Unsubscribe(token); }
 
-  // Writes the next finished frame (3D and UI, before it is presented) to a PNG at `path`.
+  // Writes the next finished frame (3D and UI, before it is presented) to a PNG at `path`;
+  // every request made before that frame is drawn gets its own file of the same pixels.
   // Without a window (headless) there are no pixels: a warning says so and nothing is written.
   void RequestScreenshot(std::string path);
-  bool screenshotPending() const { return !screenshotPath_.empty(); }
+  bool screenshotPending() const { return !screenshotPaths_.empty(); }
 
   RenderSettings settings;
 
@@ -86,7 +87,7 @@ class RenderSystem : public FrameSystem {
   void Collect(const World& world);
   void BuildView(const Camera& camera, const World& world, RenderView& view);
   void AddParticles(const Camera& camera, const World& world, RenderView& view);
-  void TakeScreenshot();
+  void TakeScreenshots();
 
   std::unique_ptr<Renderer> renderer_;
   const Window* window_;
@@ -103,7 +104,7 @@ class RenderSystem : public FrameSystem {
   ScreenBatch screen_;
   Event<ScreenBatch&> uiPasses_;
   Event<ScreenBatch&> backdropPasses_;
-  std::string screenshotPath_;
+  std::vector<std::string> screenshotPaths_;
 };
 
 }  // namespace engine

@@ -243,6 +243,21 @@ TEST_F(RenderSystemTest, HeadlessScreenshotWarnsAndWritesNothing) {
   EXPECT_FALSE(render->screenshotPending());
 }
 
+// A script's shot and the command line's can fall in the same frame: each is answered, none
+// takes the other's place.
+TEST_F(RenderSystemTest, EveryScreenshotAskedForInOneFrameIsAnswered) {
+  render->RequestScreenshot("first.png");
+  render->RequestScreenshot("second.png");
+  test::LogCapture log;
+  StepFrames(1);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_TRUE(log.Contains("first.png not written"));
+  EXPECT_TRUE(log.Contains("second.png not written"));
+  EXPECT_FALSE(render->screenshotPending());
+  StepFrames(1);
+  EXPECT_EQ(log.lines.size(), 2u) << "each shot is taken once";
+}
+
 TEST(RendererChoiceTest, WithoutAGlContextTheNullRendererTakesOver) {
   EXPECT_STREQ(CreateRenderer(false)->name(), "null");
   test::LogCapture log;
