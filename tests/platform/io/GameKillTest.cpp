@@ -71,8 +71,10 @@ pid_t Spawn(const std::vector<std::string>& args) {
   return pid;
 }
 
-// Every pref event of the trace, in order; a line that is not whole JSON fails the test.
+// Every pref event of the trace, in order; a line that is not whole JSON fails the test. A
+// session killed before it opened its trace reported nothing.
 std::vector<std::pair<std::string, json>> TracedWrites(const std::filesystem::path& trace) {
+  if (!std::filesystem::exists(trace)) return {};
   const std::string bytes = test::ReadBytes(trace);
   EXPECT_TRUE(bytes.empty() || bytes.back() == '\n') << "the trace ends in a cut line";
   std::vector<std::pair<std::string, json>> writes;
@@ -125,6 +127,9 @@ TEST(GameKill, EveryWriteTheTraceReportedSurvivesAKillAtAnyMoment) {
     args.insert(args.end(),
                 {"--script", script.string(), "--seconds", fmt::format("{:.3f}", seconds)});
 
+    // The last session's trace must not stand in for this one's when this one dies too early
+    // to open its own.
+    std::filesystem::remove(trace);
     const pid_t pid = Spawn(args);
     ASSERT_GT(pid, 0) << "cannot start " << KNIFE_BINARY;
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs(random)));
