@@ -74,6 +74,26 @@ bool LimitReached(const AppOptions& options, const Clock& clock) {
   return options.seconds && clock.time() + Clock::kEpsilon >= *options.seconds;
 }
 
+// The --screenshot-at shot, asked for once the frame's clock has reached its time and before
+// that frame is drawn: one long windowed frame can then neither end the run before the shot
+// nor leave it to a later frame.
+class TimedScreenshot : public FrameSystem {
+ public:
+  TimedScreenshot(World& world, double at, std::string path)
+      : world_(world), at_(at), path_(std::move(path)) {}
+  void PollInput() override {
+    if (taken_ || world_.clock().time() + Clock::kEpsilon < at_) return;
+    taken_ = true;
+    if (RenderSystem* render = world_.GetSystem<RenderSystem>()) render->RequestScreenshot(path_);
+  }
+
+ private:
+  World& world_;
+  double at_;
+  std::string path_;
+  bool taken_ = false;
+};
+
 std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
   if (options.headless)
     return std::make_unique<NullWindow>(glm::ivec2(options.width, options.height));
@@ -85,7 +105,8 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
                     const ScriptPlayer* script) {
   Pointer& pointer = *world.GetSystem<Pointer>();
   FramePacer pacer;
-  bool screenshotTaken = false;
+  if (options.screenshotAt)
+    world.AddSystem<TimedScreenshot>(world, *options.screenshotAt, options.screenshotPath);
   while (true) {
     if (LimitReached(options, world.clock())) return "the frame or time limit was reached";
     if (stopSignalled) return "a stop signal arrived";
@@ -96,12 +117,6 @@ const char* RunLoop(World& world, Window& window, const AppOptions& options,
     if (events.focusChanged) world.ApplicationPause(!events.focused);
     DeliverTextInput(events);
 
-    if (options.screenshotAt && !screenshotTaken &&
-        world.clock().time() + Clock::kEpsilon >= *options.screenshotAt) {
-      if (RenderSystem* render = world.GetSystem<RenderSystem>())
-        render->RequestScreenshot(options.screenshotPath);
-      screenshotTaken = true;
-    }
     const int fps = world.app().targetFrameRate;
     const double delta = options.headless ? kHeadlessFrame : pacer.BeginFrame(fps);
     window.BeginFrame();

@@ -1,5 +1,6 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/io/TempFolder.h"
 
 #include "platform/core/Trace.h"
 #include "platform/io/PlayerPrefs.h"
@@ -50,10 +51,9 @@ class QivoSauceTest : public test::EngineTest {
   test::LogCapture log;
 
  private:
-  std::filesystem::path tracePath_ =
-      std::filesystem::path(testing::TempDir()) /
-      ("qivosauce-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
+  // A folder of its own: the same test of another suite running beside this one traces too.
+  test::TempFolder folder_;
+  std::filesystem::path tracePath_ = folder_ / "trace.jsonl";
 };
 
 TEST_F(QivoSauceTest, VibrationIsOnForAFreshInstallAndFollowsTheSwitch) {

@@ -197,6 +197,26 @@ TEST_F(KnifeBinaryTest, SandboxRunsHeadlessAndAnswersATapOnItsButtonAndASwipe) {
   EXPECT_EQ(sandbox, expected);
 }
 
+// The frame whose clock reaches --screenshot-at is the one shot, also when the run ends on it
+// and when a script's shot falls in the same frame. A loaded machine's long windowed frames
+// land them together like this.
+TEST_F(KnifeBinaryTest, ScreenshotsDueInTheLastFrameAreAllTaken) {
+  const fs::path script = WriteScript("shot.txt", "1.0 screenshot scripted.png\n");
+  const fs::path trace = dir / "t.jsonl";
+  std::vector<std::string> args = Headless(trace, dir);
+  args.insert(args.end(), {"--sandbox", "--screenshot-at", "1.0", "flag.png", "--script",
+                           script.string(), "--seconds", "1.0"});
+  ASSERT_EQ(Run(args), 0) << Stderr();
+
+  std::vector<std::pair<std::string, int64_t>> shots;
+  for (const nlohmann::json& e : Events(trace))
+    if (e["ev"] == "log" && e["tag"] == "Render") shots.emplace_back(e["msg"], e["f"]);
+  const std::vector<std::pair<std::string, int64_t>> expected = {
+      {"no screenshot in a headless run (no pixels are drawn): scripted.png not written", 60},
+      {"no screenshot in a headless run (no pixels are drawn): flag.png not written", 60}};
+  EXPECT_EQ(shots, expected) << Stderr();
+}
+
 TEST_F(KnifeBinaryTest, BadFlagExitsWithCodeTwoAndOneLine) {
   EXPECT_EQ(Run({"--headless", "--frames", "lots"}), 2);
   const std::string err = Stderr();

@@ -72,11 +72,13 @@ pid_t Spawn(const std::vector<std::string>& args) {
   return pid;
 }
 
-// Every pref event of the trace, in order; a line that is not whole JSON fails the test. The one
-// cut the kernel allows: a SIGKILL inside a write that crosses a page of the file stops it at the
-// page, so a killed run's last line may end at a multiple of 4096 bytes, and is dropped.
+// Every pref event of the trace, in order; a line that is not whole JSON fails the test. A session
+// killed before it opened its trace reported nothing. The one cut the kernel allows: a SIGKILL
+// inside a write that crosses a page of the file stops it at the page, so a killed run's last
+// line may end at a multiple of 4096 bytes, and is dropped.
 std::vector<std::pair<std::string, json>> TracedWrites(const std::filesystem::path& trace,
                                                        bool wasKilled) {
+  if (!std::filesystem::exists(trace)) return {};
   std::string bytes = test::ReadBytes(trace);
   if (!bytes.empty() && bytes.back() != '\n') {
     EXPECT_TRUE(wasKilled && bytes.size() % 4096 == 0)
@@ -136,6 +138,9 @@ TEST(GameKill, EveryWriteTheTraceReportedSurvivesAKillAtAnyMoment) {
     args.insert(args.end(),
                 {"--script", script.string(), "--seconds", fmt::format("{:.3f}", seconds)});
 
+    // The last session's trace must not stand in for this one's when this one dies too early
+    // to open its own.
+    std::filesystem::remove(trace);
     // The first session runs to its end to measure one; the others are killed at a moment drawn
     // from the whole of a measured session.
     const auto started = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 
 #include "support/GlTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/io/TempFolder.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -122,8 +123,9 @@ TEST_F(GlRenderTest, TextMeshShowsInkWhereTheSignStands) {
 
 TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
   AddBox({1.0f, 0.0f, 0.0f});
-  const auto path = std::filesystem::temp_directory_path() / "knife_gl_screenshot.png";
-  std::filesystem::remove(path);
+  // A folder of its own: another suite running beside this one takes the same test's shot.
+  const test::TempFolder folder;
+  const auto path = folder / "screenshot.png";
   render_->RequestScreenshot(path.string());
   {
     test::LogCapture log;
@@ -140,7 +142,6 @@ TEST_F(GlRenderTest, ScreenshotWritesAPngOfTheFrame) {
   if (const char* keep = std::getenv("KNIFE_KEEP_SCREENSHOT")) {
     std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
   }
-  std::filesystem::remove(path);
 }
 
 TEST_F(GlRenderTest, BrokenShaderLogsTheDriversMessage) {

@@ -3,6 +3,7 @@
 
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/io/TempFolder.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -231,8 +232,8 @@ TEST_F(RenderSystemTest, UiPassesRunAfterTheViewsEveryFrame) {
 }
 
 TEST_F(RenderSystemTest, HeadlessScreenshotWarnsAndWritesNothing) {
-  const auto path = std::filesystem::temp_directory_path() / "knife_headless_shot.png";
-  std::filesystem::remove(path);
+  const test::TempFolder folder;
+  const auto path = folder / "shot.png";
   render->RequestScreenshot(path.string());
   test::LogCapture log;
   StepFrames(1);
