@@ -72,6 +72,12 @@ class World {
   RoutineScheduler& routines() { return *routines_; }
   TweenEngine& tweens() { return *tweens_; }
 
+  // Bumped by whatever changes what a walk of the hierarchy would find: reparenting, sibling
+  // order, and components that report their own changes (the UI's targets, groups and rects).
+  // Systems that cache such a walk compare it to know when to walk again.
+  uint64_t sceneVersion() const { return sceneVersion_; }
+  void NoteSceneChanged() { ++sceneVersion_; }
+
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
@@ -169,6 +175,7 @@ class World {
   std::unique_ptr<Scene> persistent_;
   Scene* activeScene_ = nullptr;
   int nextSceneHandle_ = 1;
+  uint64_t sceneVersion_ = 0;
   struct SceneRequest {
     bool load;
     std::string name;

@@ -59,13 +59,13 @@ class Walker {
     for (const auto& component : go.components()) {
       Component* c = component.get();
       if (!c->enabled()) continue;
-      if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+      if (auto* group = ComponentCast<CanvasGroup>(c)) {
         state.groups.Apply(*group);
-      } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+      } else if (auto* g = ComponentCast<Graphic>(c)) {
         if (!graphic) graphic = g;
-      } else if (dynamic_cast<RectMask2D*>(c)) {
+      } else if (ComponentCast<RectMask2D>(c)) {
         masks = true;
-      } else if (auto* l = dynamic_cast<LayoutGroup*>(c)) {
+      } else if (auto* l = ComponentCast<LayoutGroup>(c)) {
         if (!layout) layout = l;
       }
     }

@@ -26,6 +26,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,12 @@ class EventSystem final : public FrameSystem {
   std::vector<Hit> hits_;
   RenderSystem* passOwner_ = nullptr;
   EventToken passToken_ = 0;
+
+  // What the last hit test of the pointer was made against (PollInput).
+  bool polled_ = false;
+  bool polledOverlay_ = false;
+  glm::ivec2 polledScreen_{0, 0};
+  uint64_t polledVersion_ = 0;
 
   bool overUi_ = false;
   Ref<GameObject> hovered_;

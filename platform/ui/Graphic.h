@@ -21,7 +21,7 @@ class Graphic : public Component {
   float alpha() const { return color_.w; }
   void SetAlpha(float alpha) { color_.w = alpha; }
   bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+  void SetRaycastTarget(bool target);
 
   RectTransform& rectTransform() const;
 
@@ -33,6 +33,9 @@ class Graphic : public Component {
   void DrawWithEffects(UiDrawContext& context);
 
   void Awake() override;
+  // A graphic coming or going changes what the pointer can hit.
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   // Emits the graphic through `context`; colours go through context.Final(DrawColor()).
