@@ -195,7 +195,11 @@ void EventSystem::PollInput() {
   const bool pointerEvent = !polled_ || position != lastPosition_ || pointer->pressedThisFrame() ||
                             pointer->releasedThisFrame() || overlay != polledOverlay_;
   const bool uiChanged = world_.sceneVersion() != polledVersion_ || screen != polledScreen_;
-  if (!pointerEvent && !uiChanged) return;
+  if (!pointerEvent && !uiChanged) {
+    // Layouts and rect transforms still follow their fields every frame.
+    for (Canvas* canvas : SortedCanvases()) ResolveCanvas(*canvas);
+    return;
+  }
   polled_ = true;
   polledOverlay_ = overlay;
   polledScreen_ = screen;
