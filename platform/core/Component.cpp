@@ -4,7 +4,7 @@
 
 namespace engine {
 
-uint32_t detail::NextComponentTypeId() {
+uint32_t detail::NextClassId() {
   static std::atomic<uint32_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -16,12 +16,13 @@ class Component;
 
 namespace detail {
 
-// Ids start at 1; 0 means "not known" (a component never attached through AddComponent).
-uint32_t NextComponentTypeId();
+// A small number per class, from 1, handed out on first use (components and frame systems use
+// them); 0 means "not known" (a component never attached through AddComponent).
+uint32_t NextClassId();
 
 template <class T>
-uint32_t ComponentTypeId() {
-  static const uint32_t id = NextComponentTypeId();
+uint32_t ClassId() {
+  static const uint32_t id = NextClassId();
   return id;
 }
 
@@ -52,8 +53,7 @@ T* ComponentCast(C* component) {
     constexpr bool derived = std::is_base_of_v<Component, Plain>;
     const uint32_t id = component->typeId();
     if constexpr (derived) {
-      if (id == detail::ComponentTypeId<Plain>())
-        return static_cast<T*>(static_cast<Base*>(component));
+      if (id == detail::ClassId<Plain>()) return static_cast<T*>(static_cast<Base*>(component));
     }
     if (id == 0 || id >= detail::KindTable<Plain>::kCapacity) return dynamic_cast<T*>(component);
     std::atomic<detail::KindAnswer>& slot = detail::KindTable<Plain>::answers[id];

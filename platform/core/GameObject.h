@@ -108,7 +108,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  AttachComponent(std::move(component), detail::CallbackMaskOf<T>(), detail::ComponentTypeId<T>());
+  AttachComponent(std::move(component), detail::CallbackMaskOf<T>(), detail::ClassId<T>());
   return raw;
 }
 

@@ -30,6 +30,8 @@ World::~World() {
   UnloadScene(*persistent_);
   tweens_.reset();
   routines_.reset();
+  systemsClosing_ = true;
+  systemLookup_.clear();
   systems_.clear();
   current_ = saved == this ? previous_ : saved;
 }

@@ -64,11 +64,12 @@ class Walker {
       Component* c = component.get();
       if (!c->enabled()) continue;
       if (!visitor_) {
-        // Resolving only needs the layout; the first enabled one wins, as below.
-        if (ComponentCast<CanvasGroup>(c) || ComponentCast<Graphic>(c) ||
-            ComponentCast<RectMask2D>(c))
-          continue;
-        if (auto* l = ComponentCast<LayoutGroup>(c); l && !layout) layout = l;
+        // Resolving only needs the layout: the first enabled one that the chain below would
+        // take as a layout (a class that is also a group, graphic or mask never is).
+        if (auto* l = ComponentCast<LayoutGroup>(c);
+            l && !layout && !ComponentCast<CanvasGroup>(c) && !ComponentCast<Graphic>(c) &&
+            !ComponentCast<RectMask2D>(c))
+          layout = l;
         continue;
       }
       if (auto* group = ComponentCast<CanvasGroup>(c)) {
