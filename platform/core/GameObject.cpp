@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   World& world = World::Current();
   std::unique_ptr<GameObject> object(new GameObject(world, std::move(name)));
   GameObject* raw = object.get();
+  world.NoteSceneChanged();
   if (parent) {
     raw->scene_ = parent->scene_;
     raw->parent_ = parent;
@@ -53,6 +54,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy_;
   activeSelf_ = active;
+  world_->NoteSceneChanged();
   RefreshActiveInHierarchy();
   if (wasActive && !activeInHierarchy_) world_->OnDeactivated(*this);
   if (!wasActive && activeInHierarchy_) world_->OnActivated(*this);

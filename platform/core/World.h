@@ -73,8 +73,9 @@ class World {
   RoutineScheduler& routines() { return *routines_; }
   TweenEngine& tweens() { return *tweens_; }
 
-  // Bumped by whatever changes what a walk of the hierarchy would find: reparenting, sibling
-  // order, and components that report their own changes (the UI's targets, groups and rects).
+  // Bumped by whatever changes what a walk of the hierarchy would find: objects created,
+  // destroyed, activated or moved in it, components going live or not, and components that
+  // report their own changes (the UI's targets, groups, canvases and rects).
   // Systems that cache such a walk compare it to know when to walk again.
   uint64_t sceneVersion() const { return sceneVersion_; }
   void NoteSceneChanged() { ++sceneVersion_; }

@@ -155,13 +155,11 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
   enableSerial_ = ++nextEnableSerial;
-  gameObject().world().NoteSceneChanged();
   EventSystem::Of(gameObject().world()).AddCanvas(*this);
   PlaceOnScreen();
 }
 
 void Canvas::OnDisable() {
-  gameObject().world().NoteSceneChanged();
   if (EventSystem* events = gameObject().world().GetSystem<EventSystem>())
     events->RemoveCanvas(*this);
 }

@@ -52,14 +52,6 @@ void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
   gameObject().world().NoteSceneChanged();
 }
 
-void CanvasGroup::OnEnable() {
-  gameObject().world().NoteSceneChanged();
-}
-
-void CanvasGroup::OnDisable() {
-  gameObject().world().NoteSceneChanged();
-}
-
 void CanvasGroup::Awake() {
   RectTransform::Of(gameObject());
 }

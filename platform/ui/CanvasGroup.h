@@ -37,9 +37,6 @@ class CanvasGroup : public Component {
   static CanvasGroupState StateOf(const GameObject& object);
 
   void Awake() override;
-  // Groups decide what blocks the pointer: their coming and going is reported to the world.
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   float alpha_ = 1.0f;

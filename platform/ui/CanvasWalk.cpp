@@ -84,7 +84,10 @@ class Walker {
     }
 
     if (!visitor_) {
-      if (layout) layout->SetLayout(rect);
+      if (layout) {
+        metLayout_ = true;
+        layout->SetLayout(rect);
+      }
       for (size_t i = 0; i < go.childCount(); ++i) Child(*go.GetChild(i), rect, state);
       return;
     }
@@ -138,6 +141,9 @@ class Walker {
   const CanvasProjection& projection_;
   UiVisitor* visitor_;  // null: resolving only
   Inherited scratch_;   // the unused state of a resolve-only walk
+
+ public:
+  bool metLayout_ = false;
 };
 
 }  // namespace
@@ -149,11 +155,13 @@ void WalkCanvas(Canvas& canvas, bool forDrawing, UiVisitor& visitor) {
   Walker(forDrawing, projection, &visitor).Root(canvas);
 }
 
-void ResolveCanvas(Canvas& canvas) {
-  if (!canvas.gameObject().activeInHierarchy()) return;
+bool ResolveCanvas(Canvas& canvas) {
+  if (!canvas.gameObject().activeInHierarchy()) return false;
   const CanvasProjection projection = canvas.projection();
-  if (!projection.valid) return;
-  Walker(false, projection, nullptr).Root(canvas);
+  if (!projection.valid) return false;
+  Walker walker(false, projection, nullptr);
+  walker.Root(canvas);
+  return walker.metLayout_;
 }
 
 }  // namespace engine

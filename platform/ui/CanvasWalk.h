@@ -41,6 +41,7 @@ void WalkCanvas(Canvas& canvas, bool forDrawing, UiVisitor& visitor);
 // The same traversal for its side effects only (the canvas pose, layouts, rect transforms into
 // their Transforms), without matrices, screen corners or visits: what every frame needs even
 // when nothing is hit-tested or drawn.
-void ResolveCanvas(Canvas& canvas);
+// Returns true when it met an enabled layout group, whose fields may change unreported.
+bool ResolveCanvas(Canvas& canvas);
 
 }  // namespace engine

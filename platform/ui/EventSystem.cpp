@@ -178,6 +178,29 @@ PointerHandler* EventSystem::AsHandler(const Ref<Component>& component) {
 
 // ---- The pointer's events -----------------------------------------------------------------------
 
+void EventSystem::ResolveIfChanged(glm::ivec2 screen) {
+  // Layouts and rect transforms follow their fields on every frame they may have changed: after
+  // a reported change, a new screen or canvas size, or always while a layout group is live
+  // (its fields and its children's sizes change unreported).
+  const std::vector<Canvas*>& canvases = SortedCanvases();
+  bool sizesSame = canvasSizes_.size() == canvases.size();
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    const glm::vec2 size = canvases[i]->size();
+    if (i < canvasSizes_.size() && canvasSizes_[i] == size) continue;
+    sizesSame = false;
+    if (i >= canvasSizes_.size()) canvasSizes_.resize(i + 1);
+    canvasSizes_[i] = size;
+  }
+  canvasSizes_.resize(canvases.size());
+  if (!resolvedLayouts_ && sizesSame && resolvedVersion_ == world_.sceneVersion() &&
+      resolvedScreen_ == screen)
+    return;
+  resolvedVersion_ = world_.sceneVersion();
+  resolvedScreen_ = screen;
+  resolvedLayouts_ = false;
+  for (Canvas* canvas : canvases) resolvedLayouts_ = ResolveCanvas(*canvas) || resolvedLayouts_;
+}
+
 void EventSystem::PollInput() {
   EnsureUiPass();
   const Pointer* pointer = world_.GetSystem<Pointer>();
@@ -196,8 +219,7 @@ void EventSystem::PollInput() {
                             pointer->releasedThisFrame() || overlay != polledOverlay_;
   const bool uiChanged = world_.sceneVersion() != polledVersion_ || screen != polledScreen_;
   if (!pointerEvent && !uiChanged) {
-    // Layouts and rect transforms still follow their fields every frame.
-    for (Canvas* canvas : SortedCanvases()) ResolveCanvas(*canvas);
+    ResolveIfChanged(screen);
     return;
   }
   polled_ = true;

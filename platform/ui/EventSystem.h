@@ -103,6 +103,7 @@ class EventSystem final : public FrameSystem {
   // Root canvases in drawing order (lowest first).
   const std::vector<Canvas*>& SortedCanvases();
   void CollectHits();
+  void ResolveIfChanged(glm::ivec2 screen);
   GameObject* TopmostAt(glm::vec2 screen) const;
   // The first live handler on `object` or above it (drag: one that handles drags).
   static Component* FindHandler(GameObject* object, bool drag);
@@ -124,6 +125,11 @@ class EventSystem final : public FrameSystem {
   bool polledOverlay_ = false;
   glm::ivec2 polledScreen_{0, 0};
   uint64_t polledVersion_ = 0;
+  // What the last resolve-only walk was made against.
+  uint64_t resolvedVersion_ = ~uint64_t{0};
+  glm::ivec2 resolvedScreen_{0, 0};
+  bool resolvedLayouts_ = true;
+  std::vector<glm::vec2> canvasSizes_;
 
   bool overUi_ = false;
   Ref<GameObject> hovered_;

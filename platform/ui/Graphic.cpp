@@ -29,14 +29,6 @@ void Graphic::SetRaycastTarget(bool target) {
   gameObject().world().NoteSceneChanged();
 }
 
-void Graphic::OnEnable() {
-  gameObject().world().NoteSceneChanged();
-}
-
-void Graphic::OnDisable() {
-  gameObject().world().NoteSceneChanged();
-}
-
 void Graphic::Awake() {
   RectTransform::Of(gameObject());
 }

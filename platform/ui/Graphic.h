@@ -33,9 +33,6 @@ class Graphic : public Component {
   void DrawWithEffects(UiDrawContext& context);
 
   void Awake() override;
-  // A graphic coming or going changes what the pointer can hit.
-  void OnEnable() override;
-  void OnDisable() override;
 
  protected:
   // Emits the graphic through `context`; colours go through context.Final(DrawColor()).

@@ -4,16 +4,9 @@
 // never reaches a clipped child. Used for scrolling strips such as the shop's pages.
 
 #include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
 
 namespace engine {
 
-class RectMask2D : public Component {
- public:
-  // A mask coming or going changes what the pointer can reach below it.
-  void OnEnable() override { gameObject().world().NoteSceneChanged(); }
-  void OnDisable() override { gameObject().world().NoteSceneChanged(); }
-};
+class RectMask2D : public Component {};
 
 }  // namespace engine

@@ -122,3 +122,31 @@ TEST_F(HitCacheTest, IdleFramesKeepTheAnswerAndAPressHitsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+class IdleResolveTest : public test::UiTest {};
+
+// Idle frames resolve only after a change, but the unreported ones count too: a new screen size
+// and a canvas scaler edited in place both move a corner-anchored child on the next frame.
+TEST_F(IdleResolveTest, CornerChildFollowsScreenAndScalerChanges) {
+  Canvas& canvas = MakeCanvas("Canvas");
+  RectTransform& corner = MakeRect(canvas.gameObject(), "Corner", {0, 0}, {100, 100});
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetPivot({1, 1});
+  StepFrames(2);
+  EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(540, 960));
+
+  SetScreen({1080, 1080});  // Expand: the height decides, 0.5625 pixels a unit
+  StepFrames(1);
+  EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(960, 960));
+
+  canvas.scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
+  canvas.scaler.scaleFactor = 2.0f;  // 540 x 540 units
+  StepFrames(1);
+  EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(270, 270));
+}
+
+}  // namespace
