@@ -1,10 +1,18 @@
 #pragma once
 // EventSystem: the UI's frame system, added to a world by its first canvas. Each frame, after
-// the pointer has been polled and before any Update, it resolves every canvas (layouts, rect
+// the pointer has been polled and before any Update, it resolves the canvases (layouts, rect
 // transforms), finds the topmost raycast target under the primary pointer and delivers enter,
 // exit, press, release, click and drag to the handlers (PointerHandler.h) of what was hit. It
 // also draws every canvas in the render system's UI pass when frames become pixels (headless
 // runs resolve and hit-test the same way and draw nothing).
+//
+// Idle frames cost next to nothing: the pointer is hit-tested again only when it moved, pressed
+// or released, a full-window overlay came or went, or the world reported a change that may put
+// something else under it (World::sceneVersion: objects and components coming and going,
+// reparenting, sibling order, raycast targets, canvas groups, canvas order, rect fields, the
+// screen size). A Transform moved directly under a still pointer is seen at its next action.
+// The canvases are resolved again only after such a change, a new canvas size, or while a
+// layout group is live.
 //
 // Hit order: overlay canvases above world-space ones, a higher sorting order above a lower one,
 // and inside a canvas later siblings above earlier ones (the order they are drawn in). Only

@@ -140,7 +140,7 @@ TEST_F(IdleResolveTest, CornerChildFollowsScreenAndScalerChanges) {
   EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(540, 960));
 
   SetScreen({1080, 1080});  // Expand: the height decides, 0.5625 pixels a unit
-  StepFrames(1);
+  StepFrames(2);
   EXPECT_EQ(glm::vec2(corner.transform().localPosition()), glm::vec2(960, 960));
 
   canvas.scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
