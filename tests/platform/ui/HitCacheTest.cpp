@@ -51,11 +51,13 @@ void PrintTo(const Change& change, std::ostream* out) {
 class HitCacheChangeTest : public HitCacheTest, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(HitCacheChangeTest, StillPointerFollowsTheChangeLikeAFreshWalk) {
-  ASSERT_EQ(events().hoveredObject(), &target->gameObject());
+  // Only compared from here on: the change may destroy it.
+  const GameObject* const before = &target->gameObject();
+  ASSERT_EQ(events().hoveredObject(), before);
   GetParam().apply(*this);
   StepFrames(2);  // a destroy lands at the end of the first frame
   GameObject* fresh = events().RaycastAt(At({0, 0}));
-  EXPECT_NE(fresh, &target->gameObject()) << "the change should take the target off the pointer";
+  EXPECT_NE(fresh, before) << "the change should take the target off the pointer";
   EXPECT_EQ(events().hoveredObject(), fresh);
   EXPECT_EQ(EventSystem::IsPointerOverUI(), fresh != nullptr);
 }
