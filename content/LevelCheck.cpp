@@ -82,10 +82,15 @@ class Simulator {
     bool sawReady = false;
     bool sawLevel = false;
     float startY = 0.0f;
+    // Found once and kept: a walk of the whole scene every frame cost the search more than the
+    // game's own logic. Looked for again only once it is gone or off.
+    engine::Ref<GameController> controller;
     while (true) {
       run->Frame(engine::GameRun::kHeadlessFrame);
       const double now = world.clock().time();
-      auto* game = engine::FindObjectOfType<GameController>();
+      if (!controller || !controller->gameObject().activeInHierarchy())
+        controller = engine::FindObjectOfType<GameController>();
+      GameController* game = controller.get();
       if (game == nullptr || !game->PlayerController || !game->PlayerController->rbBody) {
         out.ending = Ending::Broken;
         return out;

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+uint32_t detail::NextClassId() {
+  static std::atomic<uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 Component::~Component() = default;
 
 Transform& Component::transform() const {

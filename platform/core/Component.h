@@ -5,6 +5,7 @@
 // and OnDestroy last. Override the hooks as public members: the engine only schedules the
 // per-frame hooks a type actually overrides, so idle components cost nothing per frame.
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -37,6 +38,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy: OnEnable has run and OnDisable has not.
   bool isActiveAndEnabled() const { return live_; }
+  // The id of this component's concrete class (ComponentType.h); 0 before it is attached.
+  uint32_t typeId() const { return typeId_; }
 
   template <class T>
   T* GetComponent() const;
@@ -91,6 +94,7 @@ class Component : public Object {
   bool pendingStart_ = false;
   bool queued_ = false;  // waiting for its batch to close
   uint8_t callbackMask_ = 0;
+  uint32_t typeId_ = 0;
   // Index of this component in the world's per-phase lists, or -1 when not listed.
   int32_t slots_[3] = {-1, -1, -1};
 };

@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   World& world = World::Current();
   std::unique_ptr<GameObject> object(new GameObject(world, std::move(name)));
   GameObject* raw = object.get();
+  world.NoteSceneChanged();
   if (parent) {
     raw->scene_ = parent->scene_;
     raw->parent_ = parent;
@@ -53,6 +54,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = activeInHierarchy_;
   activeSelf_ = active;
+  world_->NoteSceneChanged();
   RefreshActiveInHierarchy();
   if (wasActive && !activeInHierarchy_) world_->OnDeactivated(*this);
   if (!wasActive && activeInHierarchy_) world_->OnActivated(*this);
@@ -77,6 +79,7 @@ void GameObject::SetSiblingIndex(int index) {
   const int last = static_cast<int>(siblings.size()) - 1;
   const int to = index < 0 ? 0 : (index > last ? last : index);
   if (to == from) return;
+  world_->NoteSceneChanged();
   const auto at = [&](int i) { return siblings.begin() + i; };
   // A rotation of the range between the two places: the other siblings keep their order.
   if (to < from)
@@ -120,6 +123,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   from.erase(it);
 
   parent_ = newParent;
+  world_->NoteSceneChanged();
   transform_.OnParentChanged();
   Scene* newScene = newParent ? newParent->scene_ : scene_;
   ForEachInHierarchy([&](GameObject& go) { go.scene_ = newScene; });
@@ -142,10 +146,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (!wasActive && activeInHierarchy_) world_->OnActivated(*this);
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t callbackMask) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t callbackMask,
+                                       uint32_t typeId) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   raw->callbackMask_ = callbackMask;
+  raw->typeId_ = typeId;
   components_.push_back(std::move(component));
   world_->OnComponentAttached(*raw);
   return raw;

@@ -86,7 +86,8 @@ class GameObject final : public Object {
   friend class World;
   friend class Scene;
   GameObject(World& world, std::string name);
-  Component* AttachComponent(std::unique_ptr<Component> component, uint8_t callbackMask);
+  Component* AttachComponent(std::unique_ptr<Component> component, uint8_t callbackMask,
+                             uint32_t typeId);
   void RefreshActiveInHierarchy();
 
   World* world_;
@@ -107,14 +108,14 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  AttachComponent(std::move(component), detail::CallbackMaskOf<T>());
+  AttachComponent(std::move(component), detail::CallbackMaskOf<T>(), detail::ClassId<T>());
   return raw;
 }
 
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    if (auto* typed = ComponentCast<T>(c.get())) return typed;
   }
   return nullptr;
 }
@@ -123,7 +124,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+    if (auto* typed = ComponentCast<T>(c.get())) found.push_back(typed);
   }
   return found;
 }
@@ -144,7 +145,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   const_cast<GameObject*>(this)->ForEachInHierarchy(
       [&](GameObject& go) {
         for (const auto& c : go.components_) {
-          if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
+          if (auto* typed = ComponentCast<T>(c.get())) found.push_back(typed);
         }
       },
       includeInactive);

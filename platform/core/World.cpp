@@ -30,6 +30,8 @@ World::~World() {
   UnloadScene(*persistent_);
   tweens_.reset();
   routines_.reset();
+  systemsClosing_ = true;
+  systemLookup_.clear();
   systems_.clear();
   current_ = saved == this ? previous_ : saved;
 }
@@ -166,6 +168,7 @@ void World::Wake(Component& c) {
 void World::Enable(Component& c) {
   if (c.live_ || c.destroyRequested_) return;
   c.live_ = true;
+  ++sceneVersion_;
   c.OnEnable();
   if (!c.live_) return;  // disabled again from inside OnEnable
   if (c.started_) {
@@ -179,6 +182,7 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  ++sceneVersion_;
   Unregister(c);
   c.OnDisable();
 }
@@ -328,6 +332,7 @@ void World::DestroyNow(GameObject& object) {
   if (it == siblings.end()) return;
   std::unique_ptr<GameObject> doomed = std::move(*it);
   siblings.erase(it);
+  ++sceneVersion_;
 }
 
 void World::DestroyComponentNow(Component& c) {

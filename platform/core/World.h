@@ -14,6 +14,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
@@ -72,18 +73,36 @@ class World {
   RoutineScheduler& routines() { return *routines_; }
   TweenEngine& tweens() { return *tweens_; }
 
+  // Bumped by whatever changes what a walk of the hierarchy would find: objects created,
+  // destroyed, activated or moved in it, components going live or not, and components that
+  // report their own changes (the UI's targets, groups, canvases and rects).
+  // Systems that cache such a walk compare it to know when to walk again.
+  uint64_t sceneVersion() const { return sceneVersion_; }
+  void NoteSceneChanged() { ++sceneVersion_; }
+
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
     systems_.push_back(std::move(system));
+    systemLookup_.clear();
     return ref;
   }
+  // Asked many times a frame: the answer for each class is kept until a system is added, so
+  // only the first ask walks the systems with dynamic_casts.
   template <class T>
   T* GetSystem() const {
+    const uint32_t id = detail::ClassId<T>();
+    if (id < systemLookup_.size() && systemLookup_[id].known)
+      return static_cast<T*>(systemLookup_[id].system);
+    T* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (!systemsClosing_) {
+      if (id >= systemLookup_.size()) systemLookup_.resize(id + 1);
+      systemLookup_[id] = {true, found};
+    }
+    return found;
   }
 
   // Scenes.
@@ -154,6 +173,12 @@ class World {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenEngine> tweens_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
+  struct SystemLookup {
+    bool known = false;
+    void* system = nullptr;  // the T* of the class this entry's index is the id of
+  };
+  mutable std::vector<SystemLookup> systemLookup_;
+  bool systemsClosing_ = false;  // systems are being destroyed: nothing is kept
 
   std::vector<Component*> phases_[3];
   bool phaseDirty_[3] = {false, false, false};
@@ -169,6 +194,7 @@ class World {
   std::unique_ptr<Scene> persistent_;
   Scene* activeScene_ = nullptr;
   int nextSceneHandle_ = 1;
+  uint64_t sceneVersion_ = 0;
   struct SceneRequest {
     bool load;
     std::string name;

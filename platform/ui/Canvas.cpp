@@ -79,11 +79,27 @@ void Canvas::SetRenderMode(RenderMode mode) {
     transform().SetLocalScale(glm::vec3(1.0f));
   }
   renderMode_ = mode;
+  gameObject().world().NoteSceneChanged();
   PlaceOnScreen();
+}
+
+// The settings that order canvases or place them are reported to the world: the event system
+// hit-tests again when they change under a still pointer.
+void Canvas::SetSortingOrder(int order) {
+  if (sortingOrder_ == order) return;
+  sortingOrder_ = order;
+  gameObject().world().NoteSceneChanged();
+}
+
+void Canvas::SetDrawsBehindWorld(bool behind) {
+  if (drawsBehindWorld_ == behind) return;
+  drawsBehindWorld_ = behind;
+  gameObject().world().NoteSceneChanged();
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {
   worldCamera_ = camera;
+  gameObject().world().NoteSceneChanged();
 }
 
 Camera* Canvas::eventCamera() const {

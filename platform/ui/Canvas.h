@@ -63,14 +63,14 @@ class Canvas : public Component {
   // overlay pose is the screen's); place it in the world after this.
   void SetRenderMode(RenderMode mode);
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
   // An overlay backdrop: drawn before the cameras' views, so the world shows over it (a sky or
   // a tinted backdrop behind the level). Cameras over it must clear depth only, or their clear
   // wipes it. It sits below every other canvas for hit tests too. Overlays only.
   bool drawsBehindWorld() const {
     return drawsBehindWorld_ && renderMode_ == RenderMode::ScreenSpaceOverlay;
   }
-  void SetDrawsBehindWorld(bool behind) { drawsBehindWorld_ = behind; }
+  void SetDrawsBehindWorld(bool behind);
   // The camera of a world-space canvas; null means the main camera.
   Camera* worldCamera() const { return worldCamera_.get(); }
   void SetWorldCamera(Camera* camera);

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -37,6 +38,18 @@ CanvasGroupState CanvasGroup::StateOf(const GameObject& object) {
   CanvasGroupState state;
   for (int i = count - 1; i >= 0; --i) state.Apply(*groups[i]);
   return state;
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+  if (blocksRaycasts_ == blocks) return;
+  blocksRaycasts_ = blocks;
+  gameObject().world().NoteSceneChanged();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+  if (ignoreParentGroups_ == ignore) return;
+  ignoreParentGroups_ = ignore;
+  gameObject().world().NoteSceneChanged();
 }
 
 void CanvasGroup::Awake() {

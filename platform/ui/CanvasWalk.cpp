@@ -24,7 +24,7 @@ struct Inherited {
 
 class Walker {
  public:
-  Walker(bool forDrawing, const CanvasProjection& projection, UiVisitor& visitor)
+  Walker(bool forDrawing, const CanvasProjection& projection, UiVisitor* visitor)
       : forDrawing_(forDrawing), projection_(projection), visitor_(visitor) {}
 
   void Root(Canvas& canvas) {
@@ -32,7 +32,7 @@ class Walker {
     canvas.PlaceOnScreen();
     RectTransform& rt = RectTransform::Of(go);
     Inherited state;
-    state.matrix = go.transform().localToWorldMatrix();
+    if (visitor_) state.matrix = go.transform().localToWorldMatrix();
     Node(go, rt, rt.rect(), state);
   }
 
@@ -43,6 +43,10 @@ class Walker {
     rt.Resolve(parentRect);
     const glm::vec2 size = rt.SizeIn(parentRect);
     const Rect rect{-rt.pivot().x * size.x, -rt.pivot().y * size.y, size.x, size.y};
+    if (!visitor_) {
+      Node(go, rt, rect, scratch_);
+      return;
+    }
     const Transform& t = go.transform();
     const float shrink = forDrawing_ ? rt.displayScale() : 1.0f;
     Inherited state = parent;
@@ -59,17 +63,34 @@ class Walker {
     for (const auto& component : go.components()) {
       Component* c = component.get();
       if (!c->enabled()) continue;
-      if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+      if (!visitor_) {
+        // Resolving only needs the layout: the first enabled one that the chain below would
+        // take as a layout (a class that is also a group, graphic or mask never is).
+        if (auto* l = ComponentCast<LayoutGroup>(c);
+            l && !layout && !ComponentCast<CanvasGroup>(c) && !ComponentCast<Graphic>(c) &&
+            !ComponentCast<RectMask2D>(c))
+          layout = l;
+        continue;
+      }
+      if (auto* group = ComponentCast<CanvasGroup>(c)) {
         state.groups.Apply(*group);
-      } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+      } else if (auto* g = ComponentCast<Graphic>(c)) {
         if (!graphic) graphic = g;
-      } else if (dynamic_cast<RectMask2D*>(c)) {
+      } else if (ComponentCast<RectMask2D>(c)) {
         masks = true;
-      } else if (auto* l = dynamic_cast<LayoutGroup*>(c)) {
+      } else if (auto* l = ComponentCast<LayoutGroup>(c)) {
         if (!layout) layout = l;
       }
     }
 
+    if (!visitor_) {
+      if (layout) {
+        metLayout_ = true;
+        layout->SetLayout(rect);
+      }
+      for (size_t i = 0; i < go.childCount(); ++i) Child(*go.GetChild(i), rect, state);
+      return;
+    }
     UiVisit visit;
     visit.matrix = state.matrix;
     visit.rect = rect;
@@ -88,7 +109,7 @@ class Walker {
       visit.blocksRaycasts = state.groups.blocksRaycasts;
       visit.clipped = state.clipped;
       visit.clip = state.clip;
-      visitor_.VisitGraphic(visit);
+      visitor_->VisitGraphic(visit);
     }
     if (masks) {
       Rect box{0.0f, 0.0f, 0.0f, 0.0f};
@@ -108,17 +129,21 @@ class Walker {
       }
       state.clipped = true;
       state.clip = box;
-      visitor_.PushClip(box);
+      visitor_->PushClip(box);
     }
     if (layout) layout->SetLayout(rect);
     // Index loop: resolving may add rect transforms (components), never children.
     for (size_t i = 0; i < go.childCount(); ++i) Child(*go.GetChild(i), rect, state);
-    if (masks) visitor_.PopClip();
+    if (masks) visitor_->PopClip();
   }
 
   bool forDrawing_;
   const CanvasProjection& projection_;
-  UiVisitor& visitor_;
+  UiVisitor* visitor_;  // null: resolving only
+  Inherited scratch_;   // the unused state of a resolve-only walk
+
+ public:
+  bool metLayout_ = false;
 };
 
 }  // namespace
@@ -127,7 +152,16 @@ void WalkCanvas(Canvas& canvas, bool forDrawing, UiVisitor& visitor) {
   if (!canvas.gameObject().activeInHierarchy()) return;
   const CanvasProjection projection = canvas.projection();
   if (!projection.valid) return;
-  Walker(forDrawing, projection, visitor).Root(canvas);
+  Walker(forDrawing, projection, &visitor).Root(canvas);
+}
+
+bool ResolveCanvas(Canvas& canvas) {
+  if (!canvas.gameObject().activeInHierarchy()) return false;
+  const CanvasProjection projection = canvas.projection();
+  if (!projection.valid) return false;
+  Walker walker(false, projection, nullptr);
+  walker.Root(canvas);
+  return walker.metLayout_;
 }
 
 }  // namespace engine

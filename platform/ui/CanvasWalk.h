@@ -38,5 +38,10 @@ class UiVisitor {
 // Walks one root canvas. `forDrawing` adds the pressed controls' drawn shrink to the matrices
 // (hit tests use the true rects).
 void WalkCanvas(Canvas& canvas, bool forDrawing, UiVisitor& visitor);
+// The same traversal for its side effects only (the canvas pose, layouts, rect transforms into
+// their Transforms), without matrices, screen corners or visits: what every frame needs even
+// when nothing is hit-tested or drawn.
+// Returns true when it met an enabled layout group, whose fields may change unreported.
+bool ResolveCanvas(Canvas& canvas);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/core/InsertionSort.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/render/ScreenBatch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasWalk.h"
@@ -164,7 +165,7 @@ Component* EventSystem::FindHandler(GameObject* object, bool drag) {
   for (GameObject* go = object; go; go = go->parent()) {
     for (const auto& component : go->components()) {
       if (!component->isActiveAndEnabled()) continue;
-      auto* handler = dynamic_cast<PointerHandler*>(component.get());
+      auto* handler = ComponentCast<PointerHandler>(component.get());
       if (handler && (!drag || handler->HandlesDrag())) return component.get();
     }
   }
@@ -173,14 +174,36 @@ Component* EventSystem::FindHandler(GameObject* object, bool drag) {
 
 PointerHandler* EventSystem::AsHandler(const Ref<Component>& component) {
   Component* c = component.get();
-  return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+  return c ? ComponentCast<PointerHandler>(c) : nullptr;
 }
 
 // ---- The pointer's events -----------------------------------------------------------------------
 
+void EventSystem::ResolveIfChanged(glm::ivec2 screen) {
+  // Layouts and rect transforms follow their fields on every frame they may have changed: after
+  // a reported change, a new screen or canvas size, or always while a layout group is live
+  // (its fields and its children's sizes change unreported).
+  const std::vector<Canvas*>& canvases = SortedCanvases();
+  bool sizesSame = canvasSizes_.size() == canvases.size();
+  for (size_t i = 0; i < canvases.size(); ++i) {
+    const glm::vec2 size = canvases[i]->size();
+    if (i < canvasSizes_.size() && canvasSizes_[i] == size) continue;
+    sizesSame = false;
+    if (i >= canvasSizes_.size()) canvasSizes_.resize(i + 1);
+    canvasSizes_[i] = size;
+  }
+  canvasSizes_.resize(canvases.size());
+  if (!resolvedLayouts_ && sizesSame && resolvedVersion_ == world_.sceneVersion() &&
+      resolvedScreen_ == screen)
+    return;
+  resolvedVersion_ = world_.sceneVersion();
+  resolvedScreen_ = screen;
+  resolvedLayouts_ = false;
+  for (Canvas* canvas : canvases) resolvedLayouts_ = ResolveCanvas(*canvas) || resolvedLayouts_;
+}
+
 void EventSystem::PollInput() {
   EnsureUiPass();
-  CollectHits();
   const Pointer* pointer = world_.GetSystem<Pointer>();
   if (!pointer) {
     overUi_ = false;
@@ -188,8 +211,25 @@ void EventSystem::PollInput() {
     return;
   }
   const glm::vec2 position = pointer->position();
+  const bool overlay = pointer->overlayUp();
+  const glm::ivec2 screen{Screen::width(), Screen::height()};
+  // The UI is hit-tested again only when the pointer did something or the UI reported a change
+  // under it; a still pointer over an unchanged UI keeps the last answer, so an idle frame
+  // walks nothing.
+  const bool pointerEvent = !polled_ || position != lastPosition_ || pointer->pressedThisFrame() ||
+                            pointer->releasedThisFrame() || overlay != polledOverlay_;
+  const bool uiChanged = world_.sceneVersion() != polledVersion_ || screen != polledScreen_;
+  if (!pointerEvent && !uiChanged) {
+    ResolveIfChanged(screen);
+    return;
+  }
+  polled_ = true;
+  polledOverlay_ = overlay;
+  polledScreen_ = screen;
+  polledVersion_ = world_.sceneVersion();
+  CollectHits();
   // A full-window ad covers every canvas: nothing under it is hovered or hit.
-  GameObject* hit = pointer->overlayUp() ? nullptr : TopmostAt(position);
+  GameObject* hit = overlay ? nullptr : TopmostAt(position);
   overUi_ = hit != nullptr;
   hovered_ = hit;
   const PointerEventData data{position, pressPosition_, position - lastPosition_};

@@ -1,10 +1,18 @@
 #pragma once
 // EventSystem: the UI's frame system, added to a world by its first canvas. Each frame, after
-// the pointer has been polled and before any Update, it resolves every canvas (layouts, rect
+// the pointer has been polled and before any Update, it resolves the canvases (layouts, rect
 // transforms), finds the topmost raycast target under the primary pointer and delivers enter,
 // exit, press, release, click and drag to the handlers (PointerHandler.h) of what was hit. It
 // also draws every canvas in the render system's UI pass when frames become pixels (headless
 // runs resolve and hit-test the same way and draw nothing).
+//
+// Idle frames cost next to nothing: the pointer is hit-tested again only when it moved, pressed
+// or released, a full-window overlay came or went, or the world reported a change that may put
+// something else under it (World::sceneVersion: objects and components coming and going,
+// reparenting, sibling order, raycast targets, canvas groups, canvas order, rect fields, the
+// screen size). A Transform moved directly under a still pointer is seen at its next action.
+// The canvases are resolved again only after such a change, a new canvas size, or while a
+// layout group is live.
 //
 // Hit order: overlay canvases above world-space ones, a higher sorting order above a lower one,
 // and inside a canvas later siblings above earlier ones (the order they are drawn in). Only
@@ -26,6 +34,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +111,7 @@ class EventSystem final : public FrameSystem {
   // Root canvases in drawing order (lowest first).
   const std::vector<Canvas*>& SortedCanvases();
   void CollectHits();
+  void ResolveIfChanged(glm::ivec2 screen);
   GameObject* TopmostAt(glm::vec2 screen) const;
   // The first live handler on `object` or above it (drag: one that handles drags).
   static Component* FindHandler(GameObject* object, bool drag);
@@ -117,6 +127,17 @@ class EventSystem final : public FrameSystem {
   std::vector<Hit> hits_;
   RenderSystem* passOwner_ = nullptr;
   EventToken passToken_ = 0;
+
+  // What the last hit test of the pointer was made against (PollInput).
+  bool polled_ = false;
+  bool polledOverlay_ = false;
+  glm::ivec2 polledScreen_{0, 0};
+  uint64_t polledVersion_ = 0;
+  // What the last resolve-only walk was made against.
+  uint64_t resolvedVersion_ = ~uint64_t{0};
+  glm::ivec2 resolvedScreen_{0, 0};
+  bool resolvedLayouts_ = true;
+  std::vector<glm::vec2> canvasSizes_;
 
   bool overUi_ = false;
   Ref<GameObject> hovered_;

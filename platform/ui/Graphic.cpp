@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Shadow.h"
 
@@ -20,6 +21,12 @@ void Graphic::DrawWithEffects(UiDrawContext& context) {
     Draw(shadowed);
   }
   Draw(context);
+}
+
+void Graphic::SetRaycastTarget(bool target) {
+  if (raycastTarget_ == target) return;
+  raycastTarget_ = target;
+  gameObject().world().NoteSceneChanged();
 }
 
 void Graphic::Awake() {

@@ -21,7 +21,7 @@ class Graphic : public Component {
   float alpha() const { return color_.w; }
   void SetAlpha(float alpha) { color_.w = alpha; }
   bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+  void SetRaycastTarget(bool target);
 
   RectTransform& rectTransform() const;
 

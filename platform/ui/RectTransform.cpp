@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
@@ -180,6 +181,8 @@ void RectTransform::Write(const Rect& parentRect) {
 }
 
 void RectTransform::Changed() {
+  // A rect moved or resized by its fields may now be under (or away from) a still pointer.
+  gameObject().world().NoteSceneChanged();
   if (!IsCanvasRoot()) Write(ParentRect());
 }
 

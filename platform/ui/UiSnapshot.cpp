@@ -32,18 +32,18 @@ void ListTree(GameObject& object, CanvasGroupState above, std::vector<UiObjectSt
   const Button* button = nullptr;
   for (const auto& component : object.components()) {
     const Component* c = component.get();
-    if (auto* b = dynamic_cast<const Button*>(c); b && !button) button = b;
+    if (auto* b = ComponentCast<const Button>(c); b && !button) button = b;
     if (!c->enabled()) continue;
-    if (auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+    if (auto* group = ComponentCast<const CanvasGroup>(c)) {
       above.Apply(*group);
-    } else if (auto* g = dynamic_cast<const Graphic*>(c); g && !graphic) {
+    } else if (auto* g = ComponentCast<const Graphic>(c); g && !graphic) {
       graphic = g;
     }
   }
   UiObjectState state;
   state.path = UiPath(object);
   state.alpha = above.alpha * (graphic ? graphic->alpha() : 1.0f);
-  if (auto* text = dynamic_cast<const Text*>(graphic)) state.text = text->text();
+  if (auto* text = ComponentCast<const Text>(graphic)) state.text = text->text();
   if (button) state.interactable = button->IsInteractable();
   out.push_back(std::move(state));
   for (size_t i = 0; i < object.childCount(); ++i) ListTree(*object.GetChild(i), above, out);
