@@ -34,7 +34,6 @@ using nlohmann::json;
 
 const std::filesystem::path kSolutions =
     std::filesystem::path(KNIFE_SOURCE_ASSETS) / "Levels" / "solutions";
-constexpr const char* kPrefsFile = "prefs.sqlite";  // the game's own name for its store
 constexpr const char* kNextButton = "GameUICanvas/WinScene/popup/btnNextLevel";
 
 // The stored solution of `level` with taps on NEXT after its win, so the session goes on to
@@ -102,7 +101,7 @@ TEST(GameKill, EveryWriteTheTraceReportedSurvivesAKillAtAnyMoment) {
   std::mt19937 random(kSeed);
   std::uniform_int_distribution<int> killAfterUs(0, 300'000);
   test::TempFolder data;
-  const auto store = data / kPrefsFile;
+  const auto store = PreferenceStore::FileIn(data.path());
   const auto trace = data / "trace.jsonl";
   const auto script = data / "session.txt";
   std::map<std::string, json> expected;  // the last value the traces reported for each key
