@@ -1,4 +1,4 @@
-#include "architecture/TraceEvents.h"
+#include "tests/architecture/TraceEvents.h"
 
 #include <algorithm>
 #include <cctype>

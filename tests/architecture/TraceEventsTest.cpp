@@ -1,6 +1,5 @@
-#include "architecture/TraceEvents.h"
-
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+#include "tests/architecture/TraceEvents.h"
 
 #include <gtest/gtest.h>
 

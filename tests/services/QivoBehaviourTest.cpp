@@ -1,11 +1,11 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include "platform/app/CommandLine.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Resources.h"
-#include "platform/io/TempFolder.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/AttributionService.h"
 #include "services/QivoABTest.h"

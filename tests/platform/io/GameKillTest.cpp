@@ -4,9 +4,9 @@
 // integrity check, open, and hold every write the trace reported; the trace must end with a
 // whole line.
 
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/io/PreferenceStore.h"
 

@@ -1,10 +1,10 @@
 // What the store does with a file it cannot use: a broken one is moved aside and replaced, a
 // locked one is left alone, and a folder it cannot write to leaves it running in memory.
 
-#include "ChildProcess.h"
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/ChildProcess.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/io/PreferenceStore.h"
 

@@ -1,6 +1,6 @@
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/core/Trace.h"
 #include "platform/io/PreferenceStore.h"

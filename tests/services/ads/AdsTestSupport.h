@@ -5,8 +5,8 @@
 
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/TestMediationNetwork.h"
 #include "services/QivoABTest.h"
 #include "services/QivoAnalytics.h"
