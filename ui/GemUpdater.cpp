@@ -13,17 +13,12 @@ void GemUpdater::Awake() {
   txtMoney_ = GetComponent<engine::Text>();
   if (!txtMoney_)
     engine::LogWarning("GemUpdater", "\"" + name() + "\" has no Text: the balance is not shown");
-  gemSubscription_ = GameController::OnGemChanged.Subscribe([this](int gems) { SetMoney(gems); });
+  gemSubscription_ =
+      GameController::OnGemChanged.Subscribe(engine::kScoped, [this](int gems) { SetMoney(gems); });
 }
 
 void GemUpdater::OnEnable() {
   SetMoney(GameController::Instance()->Gem());
-}
-
-void GemUpdater::OnDestroy() {
-  // The event is static and outlives every scene: a destroyed counter must never be called.
-  GameController::OnGemChanged.Unsubscribe(gemSubscription_);
-  gemSubscription_ = 0;
 }
 
 void GemUpdater::SetMoney(int money) {

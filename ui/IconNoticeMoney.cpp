@@ -13,17 +13,12 @@ void IconNoticeMoney::Awake() {
   if (!cv_)
     engine::LogWarning("IconNoticeMoney",
                        "\"" + name() + "\" has no CanvasGroup: the marker never changes");
-  gemSubscription_ = GameController::OnGemChanged.Subscribe([this](int gems) { SetStatus(gems); });
+  gemSubscription_ = GameController::OnGemChanged.Subscribe(engine::kScoped,
+                                                            [this](int gems) { SetStatus(gems); });
 }
 
 void IconNoticeMoney::OnEnable() {
   SetStatus(GameController::Instance()->Gem());
-}
-
-void IconNoticeMoney::OnDestroy() {
-  // The event is static and outlives every scene: a destroyed marker must never be called.
-  GameController::OnGemChanged.Unsubscribe(gemSubscription_);
-  gemSubscription_ = 0;
 }
 
 void IconNoticeMoney::SetStatus(int gems) {

@@ -24,11 +24,12 @@ class IconNoticeMoney : public engine::Component {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::CanvasGroup> cv_;
-  engine::EventToken gemSubscription_ = 0;
+  // The event is static and outlives every scene; the subscription ends with the component, so
+  // a destroyed one is never called.
+  engine::Subscription gemSubscription_;
 };
 
 }  // namespace Qivo

@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/IfAlive.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/io/PlayerPrefs.h"
@@ -49,19 +50,11 @@ bool RatePopup::IsRateForThisVersion() {
 void RatePopup::Awake() {
   instance = engine::Ref<RatePopup>(this);
   assert(PopupAnim && "RatePopup needs its PopupAnim");
-  const engine::Ref<RatePopup> self(this);
   if (BtnSmile)
-    BtnSmile->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_SmileClick();
-    });
-  if (BtnSad)
-    BtnSad->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_SadClick();
-    });
+    BtnSmile->onClick.Subscribe(engine::IfAlive(this, &RatePopup::HandleOnButton_SmileClick));
+  if (BtnSad) BtnSad->onClick.Subscribe(engine::IfAlive(this, &RatePopup::HandleOnButton_SadClick));
   if (BtnClose)
-    BtnClose->onClick.Subscribe([self] {
-      if (self) self->HandleOnButton_CloseClick();
-    });
+    BtnClose->onClick.Subscribe(engine::IfAlive(this, &RatePopup::HandleOnButton_CloseClick));
 }
 
 void RatePopup::OnDestroy() {

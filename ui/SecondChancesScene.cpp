@@ -1,6 +1,7 @@
 #include "ui/SecondChancesScene.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/IfAlive.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -44,9 +45,7 @@ void SecondChancesScene::Show(std::function<void(bool)> finishCallback) {
                                             })
                         .SetEase(engine::Ease::Linear)
                         .SetTarget(self)
-                        .OnComplete([self] {
-                          if (self) self->Hide(false);
-                        });
+                        .OnComplete(engine::IfAlive(this, &SecondChancesScene::Hide, false));
 
   CancelInvoke(kEnableButtonContinue);
   Invoke(kEnableButtonContinue, QivoABTest::DelayShowButtonContinue(),

@@ -8,6 +8,7 @@
 #include "meta/ShopItem.h"
 #include "meta/ShopOfferController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/IfAlive.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Saturating.h"
@@ -130,10 +131,7 @@ engine::Routine WinScene::Celebration() {
 void WinScene::ShowChestTreasure() {
   if (QivoBehaviour::Config().EnableChestTreasure &&
       GameController::Instance()->ChestTreasureKeys() >= ChestTreasureController::kKeysToOpen) {
-    const engine::Ref<WinScene> self(this);
-    ChestTreasureRoom::Instance()->Show([self] {
-      if (self) self->DecideOffers(true);
-    });
+    ChestTreasureRoom::Instance()->Show(engine::IfAlive(this, &WinScene::DecideOffers, true));
     return;
   }
   DecideOffers(false);
@@ -142,9 +140,7 @@ void WinScene::ShowChestTreasure() {
 void WinScene::DecideOffers(bool chestTreasureShown) {
   const engine::Ref<WinScene> self(this);
   if (ShouldShowShopOffer()) {
-    ShowGiftProgress([self] {
-      if (self) self->ShowShopOffer();
-    });
+    ShowGiftProgress(engine::IfAlive(this, &WinScene::ShowShopOffer));
   } else if (chestTreasureShown) {
     ShowGiftProgress({});
   } else {
@@ -312,9 +308,7 @@ void WinScene::Leave(int money, bool fakeAddMoney, int coins) {
   // The gems land in the in-game counter behind the dim: it clears as they fly.
   if (dim) engine::UiTweens::Fade(*dim, 0.0f, kDimFadeSeconds);
   const engine::Ref<WinScene> self(this);
-  engine::Tweens::DelayedCall(kLeaveDelay, [self] {
-    if (self) self->Hide();
-  }).SetTarget(self);
+  engine::Tweens::DelayedCall(kLeaveDelay, engine::IfAlive(this, &WinScene::Hide)).SetTarget(self);
 }
 
 void WinScene::Hide() {

@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kPrefsFileName = "prefs.sqlite";
-
 void ApplyPrefs(PreferenceStore& store, const std::vector<PrefAssignment>& prefs) {
   for (const PrefAssignment& pref : prefs) {
     if (const int* i = std::get_if<int>(&pref.value)) store.SetInt(pref.key, *i);
@@ -44,8 +42,8 @@ std::unique_ptr<GameRun> GameRun::Create(const AppOptions& options, const AppHoo
   if (!config.script.empty())
     run->script_ = &world.AddSystem<ScriptPlayer>(world, std::move(config.script));
   world.AddSystem<Pointer>(window.size());
-  PreferenceStore& store = world.AddSystem<PreferenceStore>(
-      config.dataFolder.empty() ? std::filesystem::path() : config.dataFolder / kPrefsFileName);
+  PreferenceStore& store =
+      world.AddSystem<PreferenceStore>(PreferenceStore::FileIn(config.dataFolder));
   ApplyPrefs(store, options.prefs);
   Resources::SetRoot(config.assetsRoot);
 

@@ -1,6 +1,8 @@
 #pragma once
 // Ref<T>: a weak handle to a scene object or component. It reads as null once its target is
 // destroyed, so routines, tweens, callbacks and static Instance fields can hold one across frames.
+// Dereferencing one whose target has died (`->`, `*`) is a bug the checks stop at once, naming
+// the type; they are on in debug builds and in the test program, off in the shipped game.
 
 #include "platform/core/Object.h"
 
@@ -8,6 +10,16 @@
 #include <type_traits>
 
 namespace engine {
+
+// Whether a dead Ref's dereference stops the program. On by default when the engine is built
+// with assertions; the test program turns it on for itself.
+bool RefChecksEnabled();
+void SetRefChecks(bool enabled);
+
+namespace detail {
+// Logs which Ref died (`where` names the type) and aborts when the checks are on.
+void DeadRefDereferenced(const char* where);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -23,8 +35,8 @@ class Ref {
 
   // The target, or null when empty or destroyed.
   T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
 
   // True when this handle was set to something that has since died.
@@ -41,6 +53,12 @@ class Ref {
  private:
   template <class>
   friend class Ref;
+  T* Checked() const {
+    T* target = get();
+    if (!target && life_) [[unlikely]]
+      detail::DeadRefDereferenced(__PRETTY_FUNCTION__);
+    return target;
+  }
   std::shared_ptr<detail::Life> life_;
   T* ptr_ = nullptr;
 };

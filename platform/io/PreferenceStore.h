@@ -38,8 +38,9 @@ struct PreferenceStoreConfig {
 
 class PreferenceStore : public FrameSystem {
  public:
-  // The database's file name inside the data folder.
-  static constexpr const char* kFileName = "prefs.db";
+  // The database's file name inside the data folder. Players' stores already carry this name:
+  // changing it would start every one of them afresh.
+  static constexpr const char* kFileName = "prefs.sqlite";
 
   // An in-memory store.
   PreferenceStore();

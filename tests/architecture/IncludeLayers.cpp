@@ -1,4 +1,4 @@
-#include "architecture/IncludeLayers.h"
+#include "tests/architecture/IncludeLayers.h"
 
 #include <algorithm>
 #include <fstream>

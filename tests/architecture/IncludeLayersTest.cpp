@@ -1,6 +1,5 @@
-#include "architecture/IncludeLayers.h"
-
-#include "platform/io/TempFolder.h"
+#include "support/TempFolder.h"
+#include "tests/architecture/IncludeLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // level through every screen between them (the win screen, the interstitials) and exits by
 // itself, with exit code 0 when each level was won and 1 when one was not.
 
-#include "platform/app/KnifeProcess.h"
+#include "support/TempFolder.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 
 class AutoplayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "knife-autoplay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs `knife --headless --autoplay N` with a frame limit far beyond what N levels take, so
   // a run that never ends shows as one that hit the limit.
   int Autoplay(int levels, std::vector<std::string> extra = {}) {
@@ -62,7 +56,8 @@ class AutoplayerTest : public ::testing::Test {
     return value;
   }
 
-  fs::path dir;
+  test::TempFolder temp;
+  const fs::path dir = temp.path();
 };
 
 TEST_F(AutoplayerTest, PlaysThreeLevelsThroughTheirScreensAndExits) {

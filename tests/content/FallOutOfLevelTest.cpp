@@ -1,7 +1,7 @@
 // A knife that falls past a shipped level loses it, as one that hits a saw does: the level's dead
 // zone lies under all of it, from before its start block to beyond its last goal.
 
-#include "ShippedLevelRun.h"
+#include "tests/content/ShippedLevelRun.h"
 
 #include "game/PlayerController.h"
 #include "platform/physics/Rigidbody.h"

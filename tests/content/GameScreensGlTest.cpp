@@ -7,7 +7,7 @@
 #include "support/GameTest.h"
 #include "support/LeakChecker.h"
 #include "support/LogCapture.h"
-#include "tests/platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "content/RegisterContent.h"
 #include "content/ui/UiKit.h"

@@ -4,7 +4,7 @@
 
 #include "support/GameTest.h"
 #include "support/LogCapture.h"
-#include "tests/platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "content/RegisterContent.h"
 #include "game/GameController.h"

@@ -3,7 +3,7 @@
 // reported with its file and object and counts as missing for the ten-back rule.
 
 #include "support/LogCapture.h"
-#include "tests/platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "content/LevelCheck.h"
 #include "content/LevelSolution.h"

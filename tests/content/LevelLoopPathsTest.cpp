@@ -3,7 +3,8 @@
 // that outlived its level, a screen left over the next level, taps on the UI that also flipped
 // the knife, a rewarded video that never reported back, the start-up order of the ads' lines.
 
-#include "platform/app/KnifeProcess.h"
+#include "support/TempFolder.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -35,13 +36,6 @@ constexpr const char* kBannerTap = "tap 270 25";
 
 class LevelLoopPathsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "knife-loop-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the game headless for `seconds` with `script` and `extra` flags; returns the trace.
   std::vector<json> Play(const std::string& script, double seconds,
                          std::vector<std::string> extra = {}) {
@@ -95,7 +89,8 @@ class LevelLoopPathsTest : public ::testing::Test {
     return false;
   }
 
-  fs::path dir;
+  test::TempFolder temp;
+  const fs::path dir = temp.path();
 };
 
 // --- A level's pending win dies with the level ------------------------------------------------

@@ -3,7 +3,7 @@
 // frame and the same ending. The shipped levels and their stored solutions, in real headless
 // runs of the game.
 
-#include "ShippedLevelRun.h"
+#include "tests/content/ShippedLevelRun.h"
 
 #include "content/LevelSolution.h"
 #include "game/PlayerController.h"

@@ -2,9 +2,9 @@
 // balance, the game screen's gem icon, the sound controller (on a temp "Sounds" folder) and the
 // trace that shows sounds and haptics.
 
+#include "support/TempFolder.h"
 #include "tests/game/LevelPieceFixture.h"
 #include "tests/platform/audio/SoundFiles.h"
-#include "tests/platform/io/TempFolder.h"
 
 #include "game/GameController.h"
 #include "game/GemController.h"

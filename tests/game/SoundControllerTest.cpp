@@ -3,8 +3,8 @@
 
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "tests/platform/audio/SoundFiles.h"
-#include "tests/platform/io/TempFolder.h"
 
 #include "game/SoundController.h"
 #include "platform/audio/AudioSource.h"

@@ -1,6 +1,6 @@
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/io/PlayerPrefs.h"
@@ -24,20 +24,18 @@ using Qivo::QivoAnalytics;
 using Qivo::TenjinWrapper;
 using Strings = std::vector<std::string>;
 
-constexpr const char *kCompleteLine =
-    "Sending progression event \"Complete\" to Game Analytics.";
+constexpr const char* kCompleteLine = "Sending progression event \"Complete\" to Game Analytics.";
 
 // Everything process-wide that these tests touch starts fresh and is put back.
 class QivoAnalyticsTest : public test::EngineTest {
-protected:
+ protected:
   QivoAnalyticsTest() {
     QivoAnalytics::ResetForTesting();
     TenjinWrapper::ResetForTesting();
     Qivo::QivoLog::SetLogLevel(Qivo::QivoLogLevel::DEBUG);
-    token = QivoAnalytics::OnGamePlayed.Subscribe(
-        [this](int count, bool isNewHighScore) {
-          played.push_back({count, isNewHighScore});
-        });
+    token = QivoAnalytics::OnGamePlayed.Subscribe([this](int count, bool isNewHighScore) {
+      played.push_back({count, isNewHighScore});
+    });
   }
   ~QivoAnalyticsTest() override {
     QivoAnalytics::OnGamePlayed.Unsubscribe(token);
@@ -48,25 +46,22 @@ protected:
 
   Strings LinesTagged(std::string_view tag) const {
     Strings found;
-    for (const auto &line : log.lines)
-      if (line.tag == tag)
-        found.push_back(line.message);
+    for (const auto& line : log.lines)
+      if (line.tag == tag) found.push_back(line.message);
     return found;
   }
 
   struct Played {
     int count;
     bool isNewHighScore;
-    bool operator==(const Played &) const = default;
+    bool operator==(const Played&) const = default;
   };
   std::vector<Played> played;
   engine::EventToken token = 0;
   test::ScopedEnv tenjinKey{"KNIFE_TENJIN_API_KEY", std::nullopt};
   test::LogCapture log;
-  test::RecordingAnalytics &analytics =
-      world.AddSystem<test::RecordingAnalytics>();
-  test::RecordingAttribution &attribution =
-      world.AddSystem<test::RecordingAttribution>();
+  test::RecordingAnalytics& analytics = world.AddSystem<test::RecordingAnalytics>();
+  test::RecordingAttribution& attribution = world.AddSystem<test::RecordingAttribution>();
 };
 
 TEST_F(QivoAnalyticsTest, AFreshInstallCountsLevelsAndSendsTheirEvents) {
@@ -75,8 +70,8 @@ TEST_F(QivoAnalyticsTest, AFreshInstallCountsLevelsAndSendsTheirEvents) {
   EXPECT_TRUE(QivoAnalytics::HasGameStarted());
   QivoAnalytics::OnGameFinished(0, true, 3.0f);
   EXPECT_FALSE(QivoAnalytics::HasGameStarted());
-  EXPECT_EQ(analytics.calls, (Strings{"progression start 0.1.0 00000",
-                                      "progression complete 00000 score 3"}));
+  EXPECT_EQ(analytics.calls,
+            (Strings{"progression start 0.1.0 00000", "progression complete 00000 score 3"}));
   EXPECT_EQ(played, (std::vector<Played>{{1, true}}));
   EXPECT_FALSE(log.Contains("_games_played"));
 
@@ -93,29 +88,23 @@ TEST_F(QivoAnalyticsTest, AFreshInstallCountsLevelsAndSendsTheirEvents) {
 }
 
 TEST_F(QivoAnalyticsTest, LevelsAreWrittenWithAtLeastFiveDigits) {
-  const std::pair<int, const char *> cases[] = {{0, "00000"},
-                                                {7, "00007"},
-                                                {12345, "12345"},
-                                                {123456, "123456"},
-                                                {-7, "-00007"}};
-  for (const auto &[level, text] : cases)
-    EXPECT_EQ(QivoAnalytics::LevelText(level), text);
+  const std::pair<int, const char*> cases[] = {
+      {0, "00000"}, {7, "00007"}, {12345, "12345"}, {123456, "123456"}, {-7, "-00007"}};
+  for (const auto& [level, text] : cases) EXPECT_EQ(QivoAnalytics::LevelText(level), text);
   QivoAnalytics::OnGameStarted(7);
   EXPECT_EQ(analytics.calls.back(), "progression start 0.1.0 00007");
 }
 
 TEST_F(QivoAnalyticsTest, TheScoreIsCutTowardZero) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::pair<float, int> cases[] = {
-      {12.9f, 12},
-      {12.0f, 12},
-      {-2.7f, -2},
-      {0.99f, 0},
-      {nan, 0},
-      {1e20f, std::numeric_limits<int>::max()},
-      {-1e20f, std::numeric_limits<int>::min()}};
-  for (const auto &[score, expected] : cases)
-    EXPECT_EQ(QivoAnalytics::ScoreValue(score), expected);
+  const std::pair<float, int> cases[] = {{12.9f, 12},
+                                         {12.0f, 12},
+                                         {-2.7f, -2},
+                                         {0.99f, 0},
+                                         {nan, 0},
+                                         {1e20f, std::numeric_limits<int>::max()},
+                                         {-1e20f, std::numeric_limits<int>::min()}};
+  for (const auto& [score, expected] : cases) EXPECT_EQ(QivoAnalytics::ScoreValue(score), expected);
   QivoAnalytics::OnGameFinished(4, true, 12.9f);
   EXPECT_EQ(analytics.calls.back(), "progression complete 00004 score 12");
 }
@@ -142,11 +131,10 @@ TEST_F(QivoAnalyticsTest, AFailUsesTheCompleteLineWithTheFailStatus) {
 
 TEST_F(QivoAnalyticsTest, MilestonesAreTheGameCountsTwoTenHundredAndThousand) {
   TenjinWrapper::InitWithConsent(true);
-  const std::pair<int, bool> cases[] = {
-      {0, false},   {1, false},    {2, true},    {3, false},
-      {10, true},   {11, false},   {100, true},  {999, false},
-      {1000, true}, {1001, false}, {2000, false}};
-  for (const auto &[count, milestone] : cases) {
+  const std::pair<int, bool> cases[] = {{0, false},   {1, false},    {2, true},    {3, false},
+                                        {10, true},   {11, false},   {100, true},  {999, false},
+                                        {1000, true}, {1001, false}, {2000, false}};
+  for (const auto& [count, milestone] : cases) {
     SCOPED_TRACE(count);
     attribution.calls.clear();
     log.lines.clear();
@@ -154,10 +142,9 @@ TEST_F(QivoAnalyticsTest, MilestonesAreTheGameCountsTwoTenHundredAndThousand) {
     QivoAnalytics::OnGameFinished(0, true, 0.0f);
     const std::string name = std::to_string(count) + "_games_played";
     const Strings sent = milestone ? Strings{"event " + name} : Strings{};
-    const Strings lines =
-        milestone
-            ? Strings{kCompleteLine, "Sending " + name + " event to Tenjin."}
-            : Strings{kCompleteLine};
+    const Strings lines = milestone
+                              ? Strings{kCompleteLine, "Sending " + name + " event to Tenjin."}
+                              : Strings{kCompleteLine};
     EXPECT_EQ(attribution.calls, sent);
     EXPECT_EQ(LinesTagged("QivoAnalytics"), lines);
     EXPECT_EQ(played.back().count, count);
@@ -179,11 +166,10 @@ TEST_F(QivoAnalyticsTest, AdEventsCarryTheShowingPlacementsAndNoNetwork) {
   QivoAnalytics::OnFSClicked();
   QivoAnalytics::OnRVClicked();
   QivoAnalytics::OnBNClicked();
-  EXPECT_EQ(analytics.calls, (Strings{"ad show interstitial none NextLevel",
-                                      "ad show rewarded_video none Hint",
-                                      "ad clicked interstitial none NextLevel",
-                                      "ad clicked rewarded_video none Hint",
-                                      "ad clicked banner none none"}));
+  EXPECT_EQ(analytics.calls,
+            (Strings{"ad show interstitial none NextLevel", "ad show rewarded_video none Hint",
+                     "ad clicked interstitial none NextLevel",
+                     "ad clicked rewarded_video none Hint", "ad clicked banner none none"}));
   Qivo::Ads::QivoAds::ShowingInterstitialPlacement = "";
   Qivo::Ads::QivoAds::ShowingRewardPlacement = "";
 }
@@ -192,14 +178,12 @@ TEST_F(QivoAnalyticsTest, CrossPromotionEvents) {
   // The display's asset type is defined by the cross-promotion display; the
   // events never look at the asset, so any object stands in for it here.
   const int placeholder = 0;
-  const auto &asset =
-      *reinterpret_cast<const Qivo::CrossPromoAsset *>(&placeholder);
+  const auto& asset = *reinterpret_cast<const Qivo::CrossPromoAsset*>(&placeholder);
   QivoAnalytics::OnCrossPromoShown(asset);
   QivoAnalytics::OnCrossPromoClick(asset);
   QivoAnalytics::OnCrossPromoError("no video in the cache");
-  EXPECT_EQ(analytics.calls,
-            (Strings{"design Cross_Promo_Show", "design Cross_Promo_Click",
-                     "error debug no video in the cache"}));
+  EXPECT_EQ(analytics.calls, (Strings{"design Cross_Promo_Show", "design Cross_Promo_Click",
+                                      "error debug no video in the cache"}));
 }
 
 TEST_F(QivoAnalyticsTest, AttributionStartsOnlyWhenAsked) {
@@ -208,16 +192,15 @@ TEST_F(QivoAnalyticsTest, AttributionStartsOnlyWhenAsked) {
   EXPECT_TRUE(attribution.calls.empty());
   QivoAnalytics::InitQivoAnalytics(false, true);
   QivoAnalytics::SetConsent(true);
-  EXPECT_EQ(attribution.calls, (Strings{"initialize without key", "connect",
-                                        "opt out", "opt in"}));
+  EXPECT_EQ(attribution.calls, (Strings{"initialize without key", "connect", "opt out", "opt in"}));
 }
 
 // Start-up of the analytics service: the settings, the service object, the
 // refusal of a hand-placed one.
 class InitGameAnalyticsTest : public QivoAnalyticsTest {
-protected:
+ protected:
   InitGameAnalyticsTest() {
-    Qivo::QivoBehaviour *behaviour = Qivo::QivoBehaviour::Instance();
+    Qivo::QivoBehaviour* behaviour = Qivo::QivoBehaviour::Instance();
     // The service object only holds the settings here: its start-up chain must
     // not run.
     behaviour->SetEnabled(false);
@@ -227,37 +210,30 @@ protected:
   }
   test::ScopedEnv iosKey{"KNIFE_GAMEANALYTICS_IOS_KEY", "ENV-IOS-KEY"};
   test::ScopedEnv iosSecret{"KNIFE_GAMEANALYTICS_IOS_SECRET", "ENV-IOS-SECRET"};
-  test::ScopedEnv androidKey{"KNIFE_GAMEANALYTICS_ANDROID_KEY",
-                             "ENV-ANDROID-KEY"};
-  test::ScopedEnv androidSecret{"KNIFE_GAMEANALYTICS_ANDROID_SECRET",
-                                std::nullopt};
+  test::ScopedEnv androidKey{"KNIFE_GAMEANALYTICS_ANDROID_KEY", "ENV-ANDROID-KEY"};
+  test::ScopedEnv androidSecret{"KNIFE_GAMEANALYTICS_ANDROID_SECRET", std::nullopt};
 };
 
-TEST_F(InitGameAnalyticsTest,
-       FillsTheSettingsStartsTheServiceThenActivatesItsObject) {
+TEST_F(InitGameAnalyticsTest, FillsTheSettingsStartsTheServiceThenActivatesItsObject) {
   analytics.settings().platforms.push_back(
-      {.platform = engine::RuntimePlatform::Android,
-       .gameKey = "old",
-       .build = "old"});
+      {.platform = engine::RuntimePlatform::Android, .gameKey = "old", .build = "old"});
   bool objectActiveAtInitialize = true;
   analytics.onInitialize = [&] {
-    objectActiveAtInitialize =
-        engine::FindObjectOfType<engine::GameAnalyticsObject>() != nullptr;
+    objectActiveAtInitialize = engine::FindObjectOfType<engine::GameAnalyticsObject>() != nullptr;
   };
 
-  ASSERT_TRUE(
-      QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
+  ASSERT_TRUE(QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
 
-  const auto &platforms = analytics.settings().platforms;
+  const auto& platforms = analytics.settings().platforms;
   ASSERT_EQ(platforms.size(),
-            2u); // Android kept its place, iOS was added after it
+            2u);  // Android kept its place, iOS was added after it
   EXPECT_EQ(platforms[0].platform, engine::RuntimePlatform::Android);
   EXPECT_EQ(platforms[0].gameKey, "ENV-ANDROID-KEY");
   EXPECT_EQ(platforms[0].secretKey, "");
   EXPECT_EQ(platforms[0].build, "0.1.0");
   EXPECT_EQ(platforms[1].platform, engine::RuntimePlatform::IPhonePlayer);
   EXPECT_EQ(platforms[1].gameKey,
-            "CONFIG-IOS-KEY"); // a filled-in field wins over the secret
+            "CONFIG-IOS-KEY");  // a filled-in field wins over the secret
   EXPECT_EQ(platforms[1].secretKey, "ENV-IOS-SECRET");
   EXPECT_EQ(platforms[1].build, "0.1.0");
   EXPECT_FALSE(analytics.settings().infoLogBuild);
@@ -265,8 +241,7 @@ TEST_F(InitGameAnalyticsTest,
   EXPECT_EQ(analytics.calls, (Strings{"initialize", "subscribe impressions"}));
 
   EXPECT_FALSE(objectActiveAtInitialize);
-  engine::GameAnalyticsObject *object =
-      engine::FindObjectOfType<engine::GameAnalyticsObject>();
+  engine::GameAnalyticsObject* object = engine::FindObjectOfType<engine::GameAnalyticsObject>();
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->gameObject().name(), "GameAnalytics");
   EXPECT_EQ(object->gameObject().scene(), &world.persistentScene());
@@ -274,59 +249,49 @@ TEST_F(InitGameAnalyticsTest,
 }
 
 TEST_F(InitGameAnalyticsTest, ASecondAnalyticsObjectStopsStartUp) {
-  const char *kError = "Looks like GameAnalytics has been added manually to "
-                       "the scene. please remove your "
-                       "GameAnalytics object and let QivoBehaviour handle it.";
+  const char* kError =
+      "Looks like GameAnalytics has been added manually to "
+      "the scene. please remove your "
+      "GameAnalytics object and let QivoBehaviour handle it.";
   struct Case {
-    const char *name;
+    const char* name;
     std::function<void()> place;
   };
   const Case cases[] = {
       {"placed by hand",
-       [] {
-         engine::GameObject::Create("GA")
-             ->AddComponent<engine::GameAnalyticsObject>();
-       }},
+       [] { engine::GameObject::Create("GA")->AddComponent<engine::GameAnalyticsObject>(); }},
       {"started before",
-       [] {
-         ASSERT_TRUE(
-             QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
-       }},
+       [] { ASSERT_TRUE(QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate())); }},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (auto *found : engine::FindObjectsOfType<engine::GameAnalyticsObject>())
+    for (auto* found : engine::FindObjectsOfType<engine::GameAnalyticsObject>())
       engine::Destroy(&found->gameObject());
     StepFrames(1);
     c.place();
     analytics.calls.clear();
     log.lines.clear();
-    EXPECT_FALSE(
-        QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
+    EXPECT_FALSE(QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].severity, engine::LogSeverity::Error);
     EXPECT_EQ(log.lines[0].tag, "QivoAnalytics");
     EXPECT_EQ(log.lines[0].message, kError);
     EXPECT_TRUE(analytics.calls.empty());
-    EXPECT_EQ(engine::FindObjectsOfType<engine::GameAnalyticsObject>().size(),
-              1u);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::GameAnalyticsObject>().size(), 1u);
   }
 }
 
-TEST_F(InitGameAnalyticsTest,
-       AnyTemplateGivesAServiceObjectThatIsFoundNextTime) {
+TEST_F(InitGameAnalyticsTest, AnyTemplateGivesAServiceObjectThatIsFoundNextTime) {
   // No template set in the scene: the default one.
   ASSERT_TRUE(QivoAnalytics::InitGameAnalytics(engine::Template{}));
-  engine::GameAnalyticsObject *object =
-      engine::FindObjectOfType<engine::GameAnalyticsObject>();
+  engine::GameAnalyticsObject* object = engine::FindObjectOfType<engine::GameAnalyticsObject>();
   ASSERT_NE(object, nullptr);
   engine::Destroy(&object->gameObject());
   StepFrames(1);
 
   // A scene's own template without the marker still gets one, so a second
   // start-up is caught.
-  const engine::Template bare{.name = "Bare",
-                              .build = [](engine::GameObject &) {}};
+  const engine::Template bare{.name = "Bare", .build = [](engine::GameObject&) {}};
   ASSERT_TRUE(QivoAnalytics::InitGameAnalytics(bare));
   object = engine::FindObjectOfType<engine::GameAnalyticsObject>();
   ASSERT_NE(object, nullptr);
@@ -339,7 +304,7 @@ TEST_F(InitGameAnalyticsTest,
 // The whole path with the desktop stand-ins: no key or secret ever reaches the
 // log, the trace or the event log, wherever it came from.
 class SecretsStayOutTest : public test::EngineTest {
-protected:
+ protected:
   SecretsStayOutTest() {
     QivoAnalytics::ResetForTesting();
     TenjinWrapper::ResetForTesting();
@@ -352,10 +317,8 @@ protected:
     Qivo::QivoLog::SetLogLevel(Qivo::QivoLogLevel::ERROR);
   }
   test::TempFolder temp;
-  test::ScopedEnv androidKey{"KNIFE_GAMEANALYTICS_ANDROID_KEY",
-                             "S3CRET-ANDROID-GAME-KEY"};
-  test::ScopedEnv androidSecret{"KNIFE_GAMEANALYTICS_ANDROID_SECRET",
-                                "S3CRET-ANDROID-SECRET"};
+  test::ScopedEnv androidKey{"KNIFE_GAMEANALYTICS_ANDROID_KEY", "S3CRET-ANDROID-GAME-KEY"};
+  test::ScopedEnv androidSecret{"KNIFE_GAMEANALYTICS_ANDROID_SECRET", "S3CRET-ANDROID-SECRET"};
   test::ScopedEnv iosKey{"KNIFE_GAMEANALYTICS_IOS_KEY", std::nullopt};
   test::ScopedEnv iosSecret{"KNIFE_GAMEANALYTICS_IOS_SECRET", std::nullopt};
   // The wrong shape, so the key warning runs too.
@@ -365,18 +328,16 @@ protected:
 
 TEST_F(SecretsStayOutTest, NoKeyReachesTheLogTheTraceOrTheEventLog) {
   // The iOS pair comes from the data folder's file.
-  temp.Write(
-      "secrets.json",
-      R"({"GameAnalyticsIOSKey":"S3CRET-IOS-KEY","GameAnalyticsIOSSecret":"S3CRET-IOS"})");
+  temp.Write("secrets.json",
+             R"({"GameAnalyticsIOSKey":"S3CRET-IOS-KEY","GameAnalyticsIOSSecret":"S3CRET-IOS"})");
   ::chmod((temp / "secrets.json").c_str(),
-          0644); // readable by others: warned about
+          0644);  // readable by others: warned about
   Qivo::QivoBehaviour::Instance()->SetEnabled(false);
   Qivo::QivoBehaviour::Instance()->SetConfig({});
 
   test::TraceCapture trace;
   QivoAnalytics::InitQivoAnalytics(true, true);
-  ASSERT_TRUE(
-      QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
+  ASSERT_TRUE(QivoAnalytics::InitGameAnalytics(engine::GameAnalyticsTemplate()));
   QivoAnalytics::OnGameStarted(0);
   QivoAnalytics::OnGameFinished(0, true, 2.0f);
   StepFrames(2);
@@ -387,15 +348,13 @@ TEST_F(SecretsStayOutTest, NoKeyReachesTheLogTheTraceOrTheEventLog) {
   EXPECT_TRUE(log.Contains("can be read by other users"));
   ASSERT_GE(traced.size(), 4u);
   const std::string events = test::ReadText(temp / engine::EventLog::kFileName);
-  EXPECT_NE(events.find(R"("status":"complete","p1":"00000","score":2)"),
-            std::string::npos);
-  for (const char *secret : {"S3CRET", "s3cret"}) {
+  EXPECT_NE(events.find(R"("status":"complete","p1":"00000","score":2)"), std::string::npos);
+  for (const char* secret : {"S3CRET", "s3cret"}) {
     SCOPED_TRACE(secret);
     EXPECT_FALSE(log.Contains(secret));
-    for (const std::string &line : traced)
-      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    for (const std::string& line : traced) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     EXPECT_EQ(events.find(secret), std::string::npos);
   }
 }
 
-} // namespace
+}  // namespace

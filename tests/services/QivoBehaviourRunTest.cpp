@@ -1,6 +1,8 @@
 // Black-box runs of the built program: the start-up chain as a player's headless run shows it in
 // the trace. The expected time of `ready` is computed from the remote-values step's own log line.
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,13 +26,6 @@ namespace fs = std::filesystem;
 
 class QivoBehaviourRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "knife-startup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs knife headless for `seconds` of game time with the remote configuration ready after
   // `remoteReady` seconds; returns the trace's events.
   std::vector<nlohmann::json> RunHeadless(const std::string& remoteReady, double seconds) {
@@ -82,7 +77,8 @@ class QivoBehaviourRunTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir;
+  test::TempFolder temp;
+  const fs::path dir = temp.path();
 };
 
 struct RunCase {

@@ -1,11 +1,11 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include "platform/app/CommandLine.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Resources.h"
-#include "platform/io/TempFolder.h"
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/AttributionService.h"
 #include "services/QivoABTest.h"
@@ -73,16 +73,9 @@ class QivoBehaviourTest : public test::EngineTest {
   }
 
   // The messages logged under `tag`, in order.
-  std::vector<std::string> Messages(std::string_view tag) const {
-    std::vector<std::string> found;
-    for (const auto& line : log.lines)
-      if (line.tag == tag) found.push_back(line.message);
-    return found;
-  }
+  std::vector<std::string> Messages(std::string_view tag) const { return log.Messages(tag); }
   bool Logged(std::string_view tag, std::string_view message) const {
-    for (const auto& line : log.lines)
-      if (line.tag == tag && line.message == message) return true;
-    return false;
+    return log.Logged(tag, message);
   }
 
   test::LogCapture log;

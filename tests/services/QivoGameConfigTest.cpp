@@ -1,7 +1,7 @@
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include "platform/io/Resources.h"
-#include "platform/io/TempFolder.h"
 #include "services/QivoGameConfig.h"
 
 #include <gtest/gtest.h>

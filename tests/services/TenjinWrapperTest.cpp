@@ -1,7 +1,7 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/AttributionService.h"
 #include "services/QivoLog.h"
 #include "services/TenjinWrapper.h"

@@ -10,6 +10,7 @@
 
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
 #include "content/KnifeBuilder.h"
 #include "game/BreakableObstacle.h"
@@ -30,7 +31,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -30,6 +31,18 @@ class LogCapture {
   bool Contains(std::string_view fragment) const {
     for (const auto& l : lines)
       if (l.line.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  // The messages logged under `tag`, in order.
+  std::vector<std::string> Messages(std::string_view tag) const {
+    std::vector<std::string> found;
+    for (const auto& l : lines)
+      if (l.tag == tag) found.push_back(l.message);
+    return found;
+  }
+  bool Logged(std::string_view tag, std::string_view message) const {
+    for (const auto& l : lines)
+      if (l.tag == tag && l.message == message) return true;
     return false;
   }
 

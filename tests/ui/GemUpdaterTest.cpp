@@ -1,8 +1,8 @@
 // The gem counter: it shows the stored balance when enabled, follows every change of it (hidden
 // or not) and is never called once destroyed.
 
-#include "RewardTestSupport.h"
 #include "support/LogCapture.h"
+#include "tests/ui/RewardTestSupport.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 // The marker that lights up once the balance pays for a shop unlock.
 
-#include "RewardTestSupport.h"
 #include "support/LogCapture.h"
+#include "tests/ui/RewardTestSupport.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"

@@ -2,9 +2,9 @@
 // credited, the stop with the caller's object, display-only runs, overlapping runs and the
 // return of the coins to the pool when the component is enabled again.
 
-#include "RewardTestSupport.h"
 #include "support/LogCapture.h"
 #include "tests/platform/audio/SoundFiles.h"
+#include "tests/ui/RewardTestSupport.h"
 
 #include "game/SoundController.h"
 #include "platform/audio/AudioSource.h"

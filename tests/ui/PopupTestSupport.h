@@ -2,15 +2,12 @@
 // Shared set-up for the popup tests: the UI test world with one overlay canvas named "Canvas",
 // and a trace recorder that reads back the popup events a test caused.
 
-#include "tests/platform/io/TempFolder.h"
+#include "support/TraceCapture.h"
 #include "tests/platform/ui/UiTestSupport.h"
-
-#include "platform/core/Trace.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,16 +22,9 @@ inline constexpr int kFrames0_2s = 12;  // the dialog mask's fade
 // each as "PATH show" or "PATH hide".
 class PopupTraceRecorder {
  public:
-  PopupTraceRecorder() { EXPECT_TRUE(engine::trace::Open(file_.string())); }
-  ~PopupTraceRecorder() { engine::trace::Close(); }
-  PopupTraceRecorder(const PopupTraceRecorder&) = delete;
-  PopupTraceRecorder& operator=(const PopupTraceRecorder&) = delete;
-
   std::vector<std::string> CloseAndRead() const {
-    engine::trace::Close();
     std::vector<std::string> found;
-    std::istringstream lines(ReadBytes(file_));
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : trace_.Lines()) {
       const auto event = nlohmann::json::parse(line);
       if (event["ev"] != "popup") continue;
       // Exactly these members, in this order, after "t", "f" and "ev".
@@ -47,8 +37,7 @@ class PopupTraceRecorder {
   }
 
  private:
-  TempFolder folder_;
-  std::filesystem::path file_ = folder_ / "trace.jsonl";
+  TraceCapture trace_;
 };
 
 class PopupTest : public UiTest {

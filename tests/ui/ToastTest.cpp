@@ -3,9 +3,9 @@
 // traced, and the reply of a video picks the note from why nothing was given.
 
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 #include "tests/ui/PopupTestSupport.h"
 
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"

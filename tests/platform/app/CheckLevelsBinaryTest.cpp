@@ -1,6 +1,7 @@
 // `knife --check-levels` as a build script runs it: it reads the assets and keeps nothing.
 
-#include "KnifeProcess.h"
+#include "support/TempFolder.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CheckLevelsBinaryTest, MakesNoDataFolder) {
-  std::string pattern = (fs::path(testing::TempDir()) / "knife-check-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder temp;
+  const fs::path& dir = temp.path();
   // An assets folder without levels: the check ends at once, with its one line.
   fs::create_directories(dir / "assets");
   const int code =

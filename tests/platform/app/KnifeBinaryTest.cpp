@@ -1,7 +1,8 @@
 // Black-box tests of the built program: they run `knife` headless as a player's tools would and
 // read what it leaves behind (exit code, standard error, the trace).
 
-#include "KnifeProcess.h"
+#include "support/TempFolder.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,13 +37,6 @@ bool HoldsDateAndTime(const std::string& text) {
 
 class KnifeBinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "knife-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the program with `args`; returns its exit code. Standard output and error land in
   // dir/stdout and dir/stderr.
   int Run(const std::vector<std::string>& args) {
@@ -77,7 +71,8 @@ class KnifeBinaryTest : public ::testing::Test {
     return {"--headless", "--trace", trace.string(), "--data-dir", dataDir.string()};
   }
 
-  fs::path dir;
+  test::TempFolder temp;
+  const fs::path dir = temp.path();
 };
 
 TEST_F(KnifeBinaryTest, HeadlessRunWritesAWellFormedTraceWithItsStartUp) {

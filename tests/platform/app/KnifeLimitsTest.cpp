@@ -1,7 +1,7 @@
 // Black-box tests of the built program at its limits: a stop signal while a far-away stored
 // level loads, and a trace path that cannot be written.
 
-#include "KnifeProcess.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,9 @@
 // show a picture rather than one flat colour. Skipped without DISPLAY, and under the leak
 // checker (the system GL driver leaks at exit, which would fail the child's run).
 
-#include "KnifeProcess.h"
 #include "support/LeakChecker.h"
+#include "support/TempFolder.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +56,8 @@ TEST(ScreenshotSmokeTest, SandboxScreenshotHasTheWindowSizeAndAPicture) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: start Xvfb to run the GL tests";
   if (test::LeakCheckerWatching()) GTEST_SKIP() << "the system GL driver leaks at exit under LSan";
 
-  std::string pattern = (fs::path(testing::TempDir()) / "knife-shot-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const test::TempFolder temp;
+  const fs::path& dir = temp.path();
   // One shot from the command line, two from an input script's screenshot commands in the same
   // frame (each gets its file).
   const fs::path flagShot = dir / "sandbox.png";

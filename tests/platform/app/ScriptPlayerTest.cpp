@@ -2,9 +2,10 @@
 // real UI (one click and one button event; a missing path stops the run; inert and hidden
 // buttons just get the press), the `ui` snapshot, and both in the built program's sandbox.
 
-#include "KnifeProcess.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/app/KnifeProcess.h"
 
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Trace.h"
@@ -335,13 +336,6 @@ TEST_F(ScriptedUiTest, UiWritesWhatEveryActiveUiObjectShowsWithoutTakingAPointer
 // The built program: its sandbox's button clicked by path, and a path that is not there.
 class ScriptPlayerBinaryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "knife-script-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the sandbox headless with `script` for up to `frames`; returns the exit code.
   int RunSandbox(const std::string& script, int frames) {
     scriptPath = dir / "script.txt";
@@ -359,7 +353,8 @@ class ScriptPlayerBinaryTest : public ::testing::Test {
   }
   std::string Stderr() const { return test::ReadWholeFile(dir / "stderr"); }
 
-  fs::path dir;
+  test::TempFolder temp;
+  const fs::path dir = temp.path();
   fs::path scriptPath;
 };
 

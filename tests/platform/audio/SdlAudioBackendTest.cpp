@@ -1,4 +1,5 @@
 #include "support/EngineTest.h"
+#include "support/EnvGuard.h"
 #include "support/LogCapture.h"
 #include "tests/platform/audio/SoundFiles.h"
 
@@ -22,25 +23,7 @@ using engine::AudioSource;
 using engine::AudioSystem;
 using engine::GameObject;
 
-// Sets an environment variable for the test's lifetime.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (previous_) {
-      ::setenv(name_, previous_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using test::ScopedEnv;
 
 class SdlAudioBackendTest : public test::EngineTest {
  protected:

@@ -1,5 +1,5 @@
+#include "support/TempFolder.h"
 #include "tests/platform/audio/SoundFiles.h"
-#include "tests/platform/io/TempFolder.h"
 
 #include "platform/audio/SoundFileInfo.h"
 

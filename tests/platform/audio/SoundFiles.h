@@ -2,7 +2,7 @@
 // Test sounds: WAV files of an exact length written into a temp folder that serves as the
 // resource root for the test's lifetime (the previous root comes back afterwards).
 
-#include "tests/platform/io/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "platform/io/Resources.h"
 

@@ -1,5 +1,6 @@
-#include "TempFolder.h"
+#include "support/EnvGuard.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include "platform/io/DataFolder.h"
 
@@ -13,27 +14,7 @@ namespace {
 
 using engine::DataFolder;
 
-// Sets (or, with nullopt, unsets) an environment variable and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    Apply(value);
-  }
-  ~ScopedEnv() { Apply(previous_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name_, value->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using test::ScopedEnv;
 
 class DataFolderTest : public ::testing::Test {
  protected:

@@ -1,5 +1,5 @@
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include "platform/io/Files.h"
 

@@ -4,9 +4,9 @@
 // integrity check, open, and hold every write the trace reported; the trace must end with a
 // whole line.
 
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/io/PreferenceStore.h"
 
@@ -35,7 +35,6 @@ using nlohmann::json;
 
 const std::filesystem::path kSolutions =
     std::filesystem::path(KNIFE_SOURCE_ASSETS) / "Levels" / "solutions";
-constexpr const char* kPrefsFile = "prefs.sqlite";  // the game's own name for its store
 constexpr const char* kNextButton = "GameUICanvas/WinScene/popup/btnNextLevel";
 
 // The stored solution of `level` with taps on NEXT after its win, so the session goes on to
@@ -115,7 +114,7 @@ TEST(GameKill, EveryWriteTheTraceReportedSurvivesAKillAtAnyMoment) {
   // finishing before their kill.
   double sessionUs = 300'000.0;
   test::TempFolder data;
-  const auto store = data / kPrefsFile;
+  const auto store = PreferenceStore::FileIn(data.path());
   const auto trace = data / "trace.jsonl";
   const auto script = data / "session.txt";
   std::map<std::string, json> expected;  // the last value the traces reported for each key

@@ -1,6 +1,6 @@
-#include "TempFolder.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 #include "platform/io/PlayerPrefs.h"
 #include "platform/io/PreferenceStore.h"

@@ -4,9 +4,9 @@
 // faults are real: a full tmpfs and a read-only remount in a private mount namespace (as root),
 // and a lowered descriptor limit, each in a child process.
 
-#include "ChildProcess.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/ChildProcess.h"
 
 #include "platform/io/PreferenceStore.h"
 

@@ -1,9 +1,9 @@
 // The store's promise under the worst exit a game gets: a kill -9 in the middle of a burst of
 // writes never corrupts the file and never loses a write that had returned.
 
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/io/PreferenceStore.h"
 

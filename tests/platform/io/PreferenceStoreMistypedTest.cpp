@@ -2,9 +2,9 @@
 // without loss, else the default; and the row the game could not read is kept as
 // KEY.unreadable before anything replaces it.
 
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/core/Trace.h"
 #include "platform/io/PreferenceStore.h"

@@ -1,10 +1,10 @@
 // What the store does with a file it cannot use: a broken one is moved aside and replaced, a
 // locked one is left alone, and a folder it cannot write to leaves it running in memory.
 
-#include "ChildProcess.h"
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/ChildProcess.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/io/PreferenceStore.h"
 
@@ -23,9 +23,9 @@ using engine::PreferenceStoreConfig;
 using test::RawDatabase;
 using test::ReadBytes;
 
-// "prefs.db.corrupt-yyyyMMdd-HHmmss".
+// "prefs.sqlite.corrupt-yyyyMMdd-HHmmss".
 bool IsAsideName(std::string_view name) {
-  constexpr std::string_view kPrefix = "prefs.db.corrupt-";
+  const std::string kPrefix = std::string(PreferenceStore::kFileName) + ".corrupt-";
   if (!name.starts_with(kPrefix)) return false;
   name.remove_prefix(kPrefix.size());
   if (name.size() != 15 || name[8] != '-') return false;
@@ -100,7 +100,8 @@ TEST_P(PreferenceStoreBroken, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
 
   std::vector<std::filesystem::path> aside;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    if (entry.path().filename().string().starts_with("prefs.db.corrupt-"))
+    if (entry.path().filename().string().starts_with(std::string(PreferenceStore::kFileName) +
+                                                     ".corrupt-"))
       aside.push_back(entry.path());
   std::sort(aside.begin(), aside.end());
   ASSERT_FALSE(aside.empty());
@@ -230,7 +231,7 @@ TEST(PreferenceStoreUnusable, AFolderWhereTheFileShouldBeIsLeftAloneAndTheStoreR
 TEST(PreferenceStoreUnusable, AFileWhereTheFolderShouldBeFallsBackToMemory) {
   test::TempFolder folder;
   folder.Write("data", "a file, not a folder");
-  EXPECT_EQ(CheckFallsBackToMemory(folder / "data/prefs.db"), "");
+  EXPECT_EQ(CheckFallsBackToMemory(folder / "data" / PreferenceStore::kFileName), "");
 }
 
 }  // namespace

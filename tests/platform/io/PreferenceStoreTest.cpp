@@ -1,6 +1,6 @@
-#include "RawDatabase.h"
-#include "TempFolder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "tests/platform/io/RawDatabase.h"
 
 #include "platform/core/Trace.h"
 #include "platform/io/PreferenceStore.h"
@@ -76,6 +76,14 @@ TEST(PreferenceStoreValues, DeleteKeyRemovesOneKeyAndDeleteAllEvery) {
 }
 
 // ---- Persistence -------------------------------------------------------------------------
+
+// Players' stores are already called prefs.sqlite; the game, the tools and the benchmarks all
+// reach the file through FileIn, so a different name here would start every store afresh.
+TEST(PreferenceStoreFile, TheStoreInADataFolderIsPrefsSqliteAndNoFolderMeansMemory) {
+  EXPECT_EQ(PreferenceStore::FileIn("/data/knife"),
+            std::filesystem::path("/data/knife/prefs.sqlite"));
+  EXPECT_EQ(PreferenceStore::FileIn({}), std::filesystem::path());
+}
 
 TEST(PreferenceStoreFile, ValuesSurviveCloseAndReopenExactly) {
   test::TempFolder folder;

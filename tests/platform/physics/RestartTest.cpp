@@ -2,7 +2,7 @@
 // it holds bit for bit as a world that only ever held those objects, whatever frame it restarts
 // in; pairs that still touch go on without a new enter.
 
-#include "PhysicsFixture.h"
+#include "tests/platform/physics/PhysicsFixture.h"
 
 #include "platform/core/GameObject.h"
 

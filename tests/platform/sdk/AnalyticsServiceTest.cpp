@@ -1,8 +1,8 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
 #include "platform/sdk/AnalyticsService.h"
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/EventLog.h"
 #include "platform/sdk/TestMediationNetwork.h"
 

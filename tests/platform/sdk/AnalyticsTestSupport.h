@@ -1,10 +1,12 @@
 #pragma once
-// Helpers for the analytics, attribution and social tests: a scoped environment variable, a
-// trace written to a temp file and read back, a file's lines, and recording doubles of the
-// analytics and attribution services that keep every call in order as text.
+// Helpers for the analytics, attribution and social tests: recording doubles of the analytics
+// and attribution services that keep every call in order as text (the environment guard, the
+// trace capture and the file reads they use are in support/).
 
-#include "platform/core/Trace.h"
-#include "platform/io/TempFolder.h"
+#include "support/EnvGuard.h"
+#include "support/TempFolder.h"
+#include "support/TraceCapture.h"
+
 #include "platform/sdk/AnalyticsService.h"
 #include "platform/sdk/AttributionService.h"
 
@@ -19,70 +21,6 @@
 #include <vector>
 
 namespace test {
-
-// Sets (or, with nullopt, unsets) an environment variable and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    Apply(value);
-  }
-  ~ScopedEnv() { Apply(previous_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Apply(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name_, value->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> previous_;
-};
-
-inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The whole file as one text ("" when absent).
-inline std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Records the trace of a test into a temp file; Lines() closes it and reads it back.
-class TraceCapture {
- public:
-  TraceCapture() { EXPECT_TRUE(engine::trace::Open(path().string())); }
-  ~TraceCapture() { engine::trace::Close(); }
-  TraceCapture(const TraceCapture&) = delete;
-  TraceCapture& operator=(const TraceCapture&) = delete;
-
-  std::vector<std::string> Lines() {
-    engine::trace::Close();
-    return ReadLines(path());
-  }
-  // The lines whose "ev" is `ev`, with the leading "t" and "f" members cut off, so a test can
-  // compare the event's own members: {"ev":"analytics","type":"design","name":"X"}.
-  std::vector<std::string> Events(std::string_view ev) {
-    std::vector<std::string> found;
-    const std::string marker = "\"ev\":\"" + std::string(ev) + "\"";
-    for (const std::string& line : Lines()) {
-      const size_t at = line.find(marker);
-      if (at != std::string::npos) found.push_back("{" + line.substr(at));
-    }
-    return found;
-  }
-
- private:
-  std::filesystem::path path() const { return folder_ / "trace.jsonl"; }
-  TempFolder folder_;
-};
 
 // An analytics service that records each call as one line of text.
 class RecordingAnalytics final : public engine::AnalyticsService {

@@ -1,10 +1,10 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
 #include "platform/app/CommandLine.h"
 #include "platform/input/Pointer.h"
 #include "platform/sdk/AdOverlay.h"
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/TestMediationNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

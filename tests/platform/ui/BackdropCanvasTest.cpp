@@ -1,7 +1,7 @@
 // Backdrop canvases: drawn before the cameras' views (so the world shows over them) and never in
 // the UI pass after them; below every other canvas for hit tests, whatever their sorting order.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"

@@ -2,7 +2,7 @@
 // interactable, and the pressed and disabled looks go on the target graphic's tint without
 // touching its colour.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // orders, overlays over world-space canvases), what canvas groups and masks let through, the
 // over-UI read-out the knife and 3D buttons ask, and clicks by scene path.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"

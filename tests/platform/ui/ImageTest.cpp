@@ -2,7 +2,7 @@
 // nine-sliced rounded rectangle covering its rect exactly, and canvas group alpha reaching the
 // drawn colours. Drawn headless into a ScreenBatch and measured.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/render/ScreenBatch.h"
 #include "platform/render/Texture.h"

@@ -1,7 +1,7 @@
 // Input fields: focus by click, typed text and editing keys through the event system's
 // forwarders, the character limit in characters (not bytes), and onEndEdit when the edit ends.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"

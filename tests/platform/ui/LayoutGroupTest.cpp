@@ -1,7 +1,7 @@
 // Layout groups: where a grid and a row put their active children (anchored positions, sizes
 // and the screen rects that follow), with spacing, padding, alignment and constraints.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/LayoutGroup.h"

@@ -2,7 +2,7 @@
 // resolving to screen rects at several window sizes with the 1080 x 1920 reference layout, and
 // the Transform kept in step both ways.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/tween/Tweens.h"
 

@@ -1,7 +1,7 @@
 // Sliders: the value follows a press and a drag along the track, fill and handle follow the
 // value, whole numbers round, and onValueChanged fires only for real changes.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/ui/Slider.h"
 

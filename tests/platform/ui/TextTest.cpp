@@ -1,7 +1,7 @@
 // UI text: sizes measured headless with the game's face, wrapping at the rect, best fit, and
 // the texture rasterised only when what is shown changes.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/render/ScreenBatch.h"
 #include "platform/render/Texture.h"

@@ -2,7 +2,7 @@
 // alpha it reports (canvas groups as drawn, times the graphic's own), the text and button state,
 // and the JSON the trace gets.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"

@@ -1,7 +1,7 @@
 // UI tween shortcuts: they drive the component's property to the end value, answer to a kill
 // by the component, and die quietly with it.
 
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/tween/Tweens.h"
 #include "platform/ui/CanvasGroup.h"

@@ -5,8 +5,8 @@
 
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/TestMediationNetwork.h"
 #include "services/QivoABTest.h"
 #include "services/QivoAnalytics.h"
@@ -52,16 +52,9 @@ class AdsTest : public EngineTest {
   }
 
   // The messages logged under `tag`, in order.
-  std::vector<std::string> Messages(std::string_view tag) const {
-    std::vector<std::string> found;
-    for (const auto& line : log.lines)
-      if (line.tag == tag) found.push_back(line.message);
-    return found;
-  }
+  std::vector<std::string> Messages(std::string_view tag) const { return log.Messages(tag); }
   bool Logged(std::string_view tag, std::string_view message) const {
-    for (const auto& line : log.lines)
-      if (line.tag == tag && line.message == message) return true;
-    return false;
+    return log.Logged(tag, message);
   }
   // The analytics calls about ads ("ad show interstitial none NextLevel").
   std::vector<std::string> AdEvents() const {

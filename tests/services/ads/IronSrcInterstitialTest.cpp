@@ -1,4 +1,5 @@
-#include "services/ads/AdsTestSupport.h"
+#include "tests/services/ads/AdsTestSupport.h"
+
 #include "services/ads/IronSrcInterstitial.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
+#include "tests/services/ads/AdsTestSupport.h"
+
 #include "platform/core/Clock.h"
-#include "services/ads/AdsTestSupport.h"
 #include "services/ads/IronSrcRewardedVideo.h"
 
 #include <gtest/gtest.h>

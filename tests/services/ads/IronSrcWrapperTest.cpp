@@ -1,7 +1,7 @@
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
+#include "tests/platform/sdk/AnalyticsTestSupport.h"
 
-#include "platform/sdk/AnalyticsTestSupport.h"
 #include "platform/sdk/TestMediationNetwork.h"
 #include "services/ads/IronSrcBanner.h"
 #include "services/ads/IronSrcWrapper.h"

@@ -1,6 +1,7 @@
+#include "tests/services/ads/AdsTestSupport.h"
+
 #include "platform/io/PlayerPrefs.h"
 #include "services/QivoSauce.h"
-#include "services/ads/AdsTestSupport.h"
 #include "services/ads/IronSrcWrapper.h"
 #include "services/ads/QivoAds.h"
 

@@ -1,5 +1,6 @@
+#include "tests/services/ads/AdsTestSupport.h"
+
 #include "platform/core/GameObject.h"
-#include "services/ads/AdsTestSupport.h"
 #include "services/ads/TestAds.h"
 
 #include <gtest/gtest.h>
