@@ -12,8 +12,8 @@
 // Build makes that tree; the look is the scene's. Without a panel (a scene that has none) the
 // message is only traced, with one warning.
 
-#include "platform/core/Singleton.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Singleton.h"
 
 #include <string>
 

@@ -32,8 +32,8 @@ struct AdNetworkSpec {
   bool operator==(const AdNetworkSpec&) const = default;
 };
 
-// Either the parsed settings or, when `error` is not empty, what is wrong with the text (one line, without
-// the flag's name, e.g. `"fill=2": fill must be a number from 0 to 1`).
+// Either the parsed settings or, when `error` is not empty, what is wrong with the text (one line,
+// without the flag's name, e.g. `"fill=2": fill must be a number from 0 to 1`).
 struct AdNetworkSpecResult {
   AdNetworkSpec spec;
   std::string error;
