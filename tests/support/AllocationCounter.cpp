@@ -12,30 +12,6 @@ thread_local bool counting = false;
 thread_local int64_t allocations = 0;
 thread_local std::size_t lastAllocationSize = 0;
 
-// KNIFE_ALLOCATION_STACKS=1 prints the stack of every counted allocation to stderr (module and
-// offset per frame: `addr2line -f -C -e <module> <offset>` names them), to find where it was made.
-const bool printStacks = [] {
-  const char* v = std::getenv("KNIFE_ALLOCATION_STACKS");
-  if (!v || *v != '1') return false;
-  void* frames[1];
-  backtrace(frames, 1);  // loads the unwinder now, not inside a counted allocation
-  return true;
-}();
-
-void Note(std::size_t size) {
-  if (!counting) return;
-  ++allocations;
-  lastAllocationSize = size;
-  if (printStacks) {
-    counting = false;
-    void* frames[24];
-    const int n = backtrace(frames, 24);
-    (void)!write(2, "-- counted allocation\n", 22);
-    backtrace_symbols_fd(frames, n, 2);
-    counting = true;
-  }
-}
-
 }  // namespace
 
 namespace test {
@@ -66,6 +42,30 @@ void AllocationCount::Resume() {
 #if !defined(__SANITIZE_ADDRESS__)
 
 namespace {
+
+// KNIFE_ALLOCATION_STACKS=1 prints the stack of every counted allocation to stderr (module and
+// offset per frame: `addr2line -f -C -e <module> <offset>` names them), to find where it was made.
+const bool printStacks = [] {
+  const char* v = std::getenv("KNIFE_ALLOCATION_STACKS");
+  if (!v || *v != '1') return false;
+  void* frames[1];
+  backtrace(frames, 1);  // loads the unwinder now, not inside a counted allocation
+  return true;
+}();
+
+void Note(std::size_t size) {
+  if (!counting) return;
+  ++allocations;
+  lastAllocationSize = size;
+  if (printStacks) {
+    counting = false;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    (void)!write(2, "-- counted allocation\n", 22);
+    backtrace_symbols_fd(frames, n, 2);
+    counting = true;
+  }
+}
 
 void* Allocate(std::size_t size) {
   Note(size);
