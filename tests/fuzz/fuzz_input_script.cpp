@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <string_view>
 
+// libFuzzer's one-time set-up: the readers' log lines would drown the fuzzer's own report.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::SetLogSink([](const engine::LogRecord&) {});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::SetLogSink([](const engine::LogRecord&) {});
-    return true;
-  }();
-  (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const engine::InputScript script = engine::ParseInputScript(text, "fuzz.txt");
   // A good script is in time order, as the player relies on.

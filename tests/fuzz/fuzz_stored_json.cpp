@@ -33,12 +33,13 @@ void RoundTrip(const std::string& text) {
 
 }  // namespace
 
+// libFuzzer's one-time set-up: the readers' log lines would drown the fuzzer's own report.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::SetLogSink([](const engine::LogRecord&) {});
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::SetLogSink([](const engine::LogRecord&) {});
-    return true;
-  }();
-  (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   RoundTrip<std::vector<int>>(text);
   RoundTrip<Slot>(text);
